@@ -1,0 +1,25 @@
+#include <windows.h>
+
+#include <memory>
+
+#include "platform/threads.h"
+
+namespace starsail {
+namespace {
+DWORD WINAPI threadEntry(LPVOID parameter) {
+  std::unique_ptr<std::function<void()>> routine(static_cast<std::function<void()>*>(parameter));
+  (*routine)();
+  return 0;
+}
+}  // namespace
+
+void startThread(std::function<void()> routine) {
+  auto owned = std::make_unique<std::function<void()>>(std::move(routine));
+  HANDLE thread = CreateThread(nullptr, 0, threadEntry, owned.get(), 0, nullptr);
+  if (thread) {
+    owned.release();  // the thread owns it now
+    CloseHandle(thread);
+  }
+}
+
+}  // namespace starsail
