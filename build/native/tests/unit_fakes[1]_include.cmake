@@ -1,5 +1,0 @@
-if(EXISTS "/work/main/build/native/tests/unit_fakes[1]_tests.cmake")
-  include("/work/main/build/native/tests/unit_fakes[1]_tests.cmake")
-else()
-  add_test(unit_fakes_NOT_BUILT unit_fakes_NOT_BUILT)
-endif()
