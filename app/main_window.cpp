@@ -1,0 +1,33 @@
+#include "app/main_window.h"
+
+#include <iterator>
+
+namespace starsail {
+
+namespace {
+
+const kit::ControlSpec mainWindowControls[] = {
+#define STARSAIL_CONTROL_ROW(name, kind, parent, page, left, top, width, height, ...) \
+  {#name, kit::Kind::kind, parent, page, left, top, width, height, __VA_ARGS__},
+    MAIN_WINDOW_CONTROLS(STARSAIL_CONTROL_ROW)
+#undef STARSAIL_CONTROL_ROW
+};
+
+const kit::WindowSpec mainWindowSpec{"mainWindow", mainWindowCaption, 50, 50, 640, 450};
+
+}  // namespace
+
+MainWindow::MainWindow()
+    : window(mainWindowSpec, mainWindowControls)
+#define STARSAIL_CONTROL_INIT(name, ...) , name(window.control(#name))
+      MAIN_WINDOW_CONTROLS(STARSAIL_CONTROL_INIT)
+#undef STARSAIL_CONTROL_INIT
+{
+}
+
+MainWindow& mainWindow() {
+  static MainWindow instance;
+  return instance;
+}
+
+}  // namespace starsail

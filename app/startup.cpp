@@ -1,0 +1,38 @@
+#include "app/startup.h"
+
+#include <cstdlib>
+
+#include "app/app_state.h"
+#include "app/main_window.h"
+#include "app/menus.h"
+#include "app/navigation.h"
+#include "payload/payload.h"
+#include "platform/kit/ui_thread.h"
+#include "platform/threads.h"
+
+namespace starsail {
+
+int startProgram() {
+  kit::initialise();
+  buildGlobalObjects();
+  std::atexit(exitCleanup);
+  MainWindow& w = mainWindow();
+  w.window.onCreated(onMainWindowCreated);
+  w.window.load(false);
+  kit::runMessageLoop(w.window);
+  return 0;
+}
+
+void onMainWindowCreated() {
+  installNavigationHandlers();
+  startThread(prepareMainWindow);
+}
+
+void prepareMainWindow() {
+  MainWindow& w = mainWindow();
+  const std::string question(payload("question.png"));
+  for (kit::Control picture : {w.图片框EX8, w.图片框EX10, w.图片框EX9}) picture.setPicture(question);
+  buildMenus();
+}
+
+}  // namespace starsail

@@ -1,0 +1,22 @@
+// The kit's message box: a skinned modal box with one or two buttons and an optional countdown.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace starsail::kit {
+
+struct MessageBoxRequest {
+  std::string smallPicture;  // bytes of the title-bar picture, may be empty
+  std::string title;
+  std::string picture;       // bytes of the large picture beside the text, may be empty
+  std::string text;
+  std::vector<std::string> buttons;  // one or two captions
+  int countdownMs = 0;               // 0: no countdown
+};
+
+// Shows the box modally on the user-interface thread (a worker waits for it) and returns the
+// number of the button pressed, 1 for the first. A countdown that runs out returns 1, as
+// confirmed; closing the box otherwise returns the last button's number (cancel).
+int messageBox(const MessageBoxRequest& request);
+
+}  // namespace starsail::kit

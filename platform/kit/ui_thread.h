@@ -1,0 +1,19 @@
+// The user-interface thread: the message loop, pending-input pumping and marshalling.
+#pragma once
+#include <functional>
+
+namespace starsail::kit {
+
+class WindowModel;
+
+// Initialises the backend on the calling thread, which becomes the user-interface thread.
+void initialise();
+bool onUiThread();
+// Runs the routine on the user-interface thread and waits for it (runs it at once when called there).
+void runOnUiThread(const std::function<void()>& routine);
+// Runs the message loop until the main window is destroyed.
+void runMessageLoop(WindowModel& mainWindow);
+// When mouse or keyboard input is waiting, processes the pending messages of this thread once.
+void pumpPendingInput();
+
+}  // namespace starsail::kit

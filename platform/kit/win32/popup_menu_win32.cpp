@@ -1,0 +1,29 @@
+// Pop-up menus as native menus tracked on the user-interface thread.
+#include <windows.h>
+
+#include "platform/kit/backend.h"
+#include "platform/kit/popup_menu.h"
+#include "platform/kit/win32/renderer.h"
+#include "platform/win32/wide.h"
+
+namespace starsail::kit::backend {
+
+void popUpMenu(const PopupMenu& menu, int x, int y, bool atCursor) {
+  HMENU native = CreatePopupMenu();
+  if (!native) return;
+  int number = 0;
+  for (const MenuItem& item : menu.items()) {
+    ++number;
+    if (item.separator) AppendMenuW(native, MF_SEPARATOR, 0, nullptr);
+    else AppendMenuW(native, MF_STRING, UINT_PTR(number), starsail::win32::wide(item.text).c_str());
+  }
+  POINT at{x, y};
+  if (atCursor) GetCursorPos(&at);
+  HWND owner = GetActiveWindow() ? GetActiveWindow() : win32r::dispatcher();
+  SetForegroundWindow(owner);  // so the menu closes when the user clicks elsewhere
+  int chosen = TrackPopupMenu(native, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0, owner, nullptr);
+  DestroyMenu(native);
+  if (chosen > 0) menu.chosen(chosen);
+}
+
+}  // namespace starsail::kit::backend

@@ -1,0 +1,208 @@
+#include "commands.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+#include "window_finder.h"
+
+namespace driver {
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+void print(const std::string& line) {
+  std::string out = line + "\n";
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), DWORD(out.size()), &written, nullptr);
+}
+
+int fail(const std::string& why) {
+  std::string out = why + "\n";
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_ERROR_HANDLE), out.data(), DWORD(out.size()), &written, nullptr);
+  return 1;
+}
+
+double secondsArg(const Args& a, size_t index, double fallback) {
+  return a.size() > index ? std::atof(a[index].c_str()) : fallback;
+}
+
+HWND firstNamed(const std::string& name) {
+  auto found = windowsNamed(utf16(name));
+  return found.empty() ? nullptr : found.front();
+}
+
+HWND visibleMessageBox() {
+  for (HWND box : windowsNamed(L"messageBox"))
+    if (IsWindowVisible(box)) return box;
+  return nullptr;
+}
+
+// wait-window CAPTION [SECONDS]: a visible top-level window with that caption.
+int waitWindow(const Args& a) {
+  HWND w = waitFor([&] {
+    auto found = topWindowsWithCaption(utf16(a.at(1)));
+    return found.empty() ? HWND(nullptr) : found.front();
+  }, secondsArg(a, 2, 30));
+  if (!w) return fail("no window with caption " + a.at(1));
+  print(std::to_string(reinterpret_cast<ULONG_PTR>(w)));
+  return 0;
+}
+
+// caption NAME [SECONDS]: the text of a control.
+int caption(const Args& a) {
+  HWND w = waitFor([&] { return firstNamed(a.at(1)); }, secondsArg(a, 2, 10));
+  if (!w) return fail("no control named " + a.at(1));
+  print(utf8(textOf(w)));
+  return 0;
+}
+
+// wait-caption NAME TEXT [SECONDS]: until the control's text is TEXT.
+int waitCaption(const Args& a) {
+  const std::wstring wanted = utf16(a.at(2));
+  HWND w = waitFor([&] {
+    HWND c = firstNamed(a.at(1));
+    return c && textOf(c) == wanted ? c : HWND(nullptr);
+  }, secondsArg(a, 3, 30));
+  if (!w) {
+    HWND c = firstNamed(a.at(1));
+    return fail("control " + a.at(1) + " reads '" + (c ? utf8(textOf(c)) : "<missing>") + "', not '" + a.at(2) + "'");
+  }
+  return 0;
+}
+
+// flags NAME: visible, enabled and checked state.
+int flags(const Args& a) {
+  HWND w = firstNamed(a.at(1));
+  if (!w) return fail("no control named " + a.at(1));
+  const bool checked = classOf(w) == L"Button" && SendMessageW(w, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  print("visible=" + std::to_string(IsWindowVisible(w) ? 1 : 0) + " enabled=" + std::to_string(IsWindowEnabled(w) ? 1 : 0) +
+        " checked=" + std::to_string(checked ? 1 : 0));
+  return 0;
+}
+
+// click NAME: as the user would.
+int click(const Args& a) {
+  HWND w = waitFor([&] { return firstNamed(a.at(1)); }, secondsArg(a, 2, 10));
+  if (!w) return fail("no control named " + a.at(1));
+  if (!IsWindowEnabled(w)) return fail("control " + a.at(1) + " is disabled");
+  if (_wcsicmp(classOf(w).c_str(), L"Button") == 0) {
+    PostMessageW(w, BM_CLICK, 0, 0);
+  } else {
+    RECT r;
+    GetClientRect(w, &r);
+    LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 2);
+    PostMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(w, WM_LBUTTONUP, 0, at);
+  }
+  return 0;
+}
+
+// box [SECONDS]: prints the visible message box as title|text|buttons.
+int box(const Args& a) {
+  HWND b = waitFor(visibleMessageBox, secondsArg(a, 1, 10));
+  if (!b) return fail("no message box");
+  std::string line = utf8(textOf(b));
+  HWND text = nullptr;
+  for (HWND w : windowsNamed(L"messageBox#text"))
+    if (GetAncestor(w, GA_ROOT) == b) text = w;
+  line += "|" + (text ? utf8(textOf(text)) : std::string());
+  for (int n = 1; n <= 2; ++n)
+    for (HWND w : windowsNamed(utf16("messageBox#" + std::to_string(n))))
+      if (GetAncestor(w, GA_ROOT) == b) line += "|" + utf8(textOf(w));
+  print(line);
+  return 0;
+}
+
+// answer BUTTON-CAPTION [SECONDS]: presses that button of the visible message box.
+int answer(const Args& a) {
+  const std::wstring wanted = utf16(a.at(1));
+  HWND b = waitFor(visibleMessageBox, secondsArg(a, 2, 10));
+  if (!b) return fail("no message box to answer");
+  for (int n = 1; n <= 2; ++n)
+    for (HWND w : windowsNamed(utf16("messageBox#" + std::to_string(n))))
+      if (GetAncestor(w, GA_ROOT) == b && textOf(w) == wanted) {
+        PostMessageW(w, BM_CLICK, 0, 0);
+        return 0;
+      }
+  return fail("the message box has no button " + a.at(1));
+}
+
+// glyphs FACE TEXT: every character of TEXT has a glyph in the font the face resolves to.
+int glyphs(const Args& a) {
+  const std::wstring text = utf16(a.at(2));
+  HFONT font = CreateFontW(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, utf16(a.at(1)).c_str());
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  std::vector<WORD> indices(text.size());
+  DWORD done = GetGlyphIndicesW(dc, text.c_str(), int(text.size()), indices.data(), GGI_MARK_NONEXISTING_GLYPHS);
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(font);
+  if (done == GDI_ERROR) return fail("glyph lookup failed");
+  int missing = 0;
+  for (WORD index : indices) missing += index == 0xFFFF ? 1 : 0;
+  print("face=" + utf8(face) + " missing=" + std::to_string(missing));
+  return missing == 0 ? 0 : 1;
+}
+
+// screenshot FILE.bmp: the whole screen as a 24-bit bitmap file.
+int screenshot(const Args& a) {
+  HDC screen = GetDC(nullptr);
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  BITMAPINFOHEADER info{sizeof info, w, h, 1, 24, BI_RGB};
+  const DWORD stride = DWORD((w * 3 + 3) & ~3);
+  std::vector<char> pixels(size_t(stride) * size_t(h));
+  GetDIBits(memory, bitmap, 0, UINT(h), pixels.data(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  BITMAPFILEHEADER file{0x4D42, DWORD(sizeof(BITMAPFILEHEADER) + sizeof info + pixels.size()), 0, 0,
+                        DWORD(sizeof(BITMAPFILEHEADER) + sizeof info)};
+  FILE* out = _wfopen(utf16(a.at(1)).c_str(), L"wb");
+  if (!out) return fail("cannot write " + a.at(1));
+  fwrite(&file, sizeof file, 1, out);
+  fwrite(&info, sizeof info, 1, out);
+  fwrite(pixels.data(), 1, pixels.size(), out);
+  fclose(out);
+  return 0;
+}
+
+// wait-gone CAPTION [SECONDS]: until no visible top-level window has that caption.
+int waitGone(const Args& a) {
+  const std::wstring caption = utf16(a.at(1));
+  const ULONGLONG deadline = GetTickCount64() + ULONGLONG(secondsArg(a, 2, 30) * 1000);
+  while (!topWindowsWithCaption(caption).empty()) {
+    if (GetTickCount64() >= deadline) return fail("window still there: " + a.at(1));
+    Sleep(100);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int run(const Args& args) {
+  static const std::map<std::string, std::pair<size_t, std::function<int(const Args&)>>> commands{
+      {"wait-window", {2, waitWindow}}, {"caption", {2, caption}}, {"wait-caption", {3, waitCaption}},
+      {"flags", {2, flags}},            {"click", {2, click}},     {"box", {1, box}},
+      {"answer", {2, answer}},          {"glyphs", {3, glyphs}},   {"screenshot", {2, screenshot}},
+      {"wait-gone", {2, waitGone}},
+  };
+  if (args.empty()) return fail("usage: driver COMMAND ARGS (wait-window, caption, wait-caption, flags, click, box, answer, glyphs, screenshot, wait-gone)");
+  auto it = commands.find(args[0]);
+  if (it == commands.end()) return fail("unknown command " + args[0]);
+  if (args.size() < it->second.first) return fail("too few arguments for " + args[0]);
+  return it->second.second(args);
+}
+
+}  // namespace driver

@@ -1,0 +1,84 @@
+#include "window_finder.h"
+
+namespace driver {
+
+std::string utf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(size_t(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+std::wstring utf16(const std::string& text) {
+  if (text.empty()) return {};
+  int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
+  std::wstring out(size_t(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), out.data(), n);
+  return out;
+}
+
+std::wstring layoutNameOf(HWND window) {
+  auto atom = static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(GetPropW(window, L"StarSailName")));
+  if (!atom) return {};
+  wchar_t name[256];
+  UINT n = GlobalGetAtomNameW(atom, name, 256);
+  return std::wstring(name, n);
+}
+
+namespace {
+
+struct Search {
+  const std::wstring* name;
+  std::vector<HWND>* found;
+};
+
+BOOL CALLBACK visitChild(HWND window, LPARAM param) {
+  auto* s = reinterpret_cast<Search*>(param);
+  if (layoutNameOf(window) == *s->name) s->found->push_back(window);
+  return TRUE;
+}
+
+BOOL CALLBACK visitTop(HWND window, LPARAM param) {
+  visitChild(window, param);
+  EnumChildWindows(window, visitChild, param);
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<HWND> windowsNamed(const std::wstring& name) {
+  std::vector<HWND> found;
+  Search search{&name, &found};
+  EnumWindows(visitTop, reinterpret_cast<LPARAM>(&search));
+  return found;
+}
+
+std::vector<HWND> topWindowsWithCaption(const std::wstring& caption) {
+  std::vector<HWND> found;
+  auto pair = std::make_pair(&caption, &found);
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* p = reinterpret_cast<decltype(pair)*>(param);
+        if (IsWindowVisible(window) && textOf(window) == *p->first) p->second->push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&pair));
+  return found;
+}
+
+std::wstring textOf(HWND window) {
+  wchar_t text[4096];
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, &length))
+    return {};
+  return std::wstring(text, size_t(length));
+}
+
+std::wstring classOf(HWND window) {
+  wchar_t name[128];
+  int n = GetClassNameW(window, name, 128);
+  return std::wstring(name, size_t(n > 0 ? n : 0));
+}
+
+}  // namespace driver

@@ -1,0 +1,80 @@
+#include "tests/fakes/headless_kit.h"
+
+#include <mutex>
+#include <thread>
+
+#include "platform/kit/backend.h"
+#include "platform/kit/model_lock.h"
+#include "platform/kit/popup_menu.h"
+#include "platform/kit/window.h"
+
+namespace starsail::fake {
+
+Kit& kit() {
+  static Kit instance;
+  return instance;
+}
+
+void resetKit() { kit() = Kit{}; }
+
+}  // namespace starsail::fake
+
+namespace starsail::kit::backend {
+
+namespace {
+std::recursive_mutex uiLock;  // one thread at a time acts as the user-interface thread
+std::thread::id uiThread;
+}  // namespace
+
+void initialise() { uiThread = std::this_thread::get_id(); }
+bool onUiThread() { return std::this_thread::get_id() == uiThread; }
+
+void runOnUiThread(const std::function<void()>& routine) {
+  std::lock_guard guard(uiLock);
+  routine();
+}
+
+void runMessageLoop(WindowModel&) {}
+void pumpPendingInput() {}
+
+void loadWindow(WindowModel& window, bool /*modal*/) {
+  {
+    ModelGuard guard(modelLock());
+    fake::kit().loadedWindows.push_back(window.name());
+  }
+  window.created();
+}
+
+void destroyWindow(WindowModel& window) { window.destroyed(); }
+void windowVisibilityChanged(WindowModel&) {}
+void propertyChanged(ControlState&, Property) {}
+
+int messageBox(const MessageBoxRequest& request) {
+  ModelGuard guard(modelLock());
+  auto& k = fake::kit();
+  k.boxes.push_back(request);
+  if (!k.answers.empty()) {
+    int answer = k.answers.front();
+    k.answers.pop_front();
+    return answer;
+  }
+  return request.countdownMs > 0 ? 1 : int(request.buttons.size());
+}
+
+void popUpMenu(const PopupMenu& menu, int x, int y, bool atCursor) {
+  int choice = 0;
+  {
+    ModelGuard guard(modelLock());
+    auto& k = fake::kit();
+    fake::ShownMenu shown{{}, x, y, atCursor};
+    for (auto& item : menu.items()) shown.items.push_back(item.text);
+    k.menus.push_back(shown);
+    if (!k.menuChoices.empty()) {
+      choice = k.menuChoices.front();
+      k.menuChoices.pop_front();
+    }
+  }
+  if (choice) menu.chosen(choice);
+}
+
+}  // namespace starsail::kit::backend
