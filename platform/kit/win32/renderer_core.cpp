@@ -59,13 +59,15 @@ void untagWindow(HWND window) {
   RemovePropW(window, stateProperty);
 }
 
+namespace {
+BOOL CALLBACK untagChild(HWND child, LPARAM) {
+  untagWindow(child);
+  return TRUE;
+}
+}  // namespace
+
 void untagTree(HWND window) {
-  EnumChildWindows(
-      window, [](HWND child, LPARAM) -> BOOL {
-        untagWindow(child);
-        return TRUE;
-      },
-      0);
+  EnumChildWindows(window, untagChild, 0);
   untagWindow(window);
 }
 

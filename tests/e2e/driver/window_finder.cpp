@@ -54,16 +54,25 @@ std::vector<HWND> windowsNamed(const std::wstring& name) {
   return found;
 }
 
+namespace {
+
+struct CaptionSearch {
+  const std::wstring* caption;
+  std::vector<HWND>* found;
+};
+
+BOOL CALLBACK visitCaption(HWND window, LPARAM param) {
+  auto* s = reinterpret_cast<CaptionSearch*>(param);
+  if (IsWindowVisible(window) && textOf(window) == *s->caption) s->found->push_back(window);
+  return TRUE;
+}
+
+}  // namespace
+
 std::vector<HWND> topWindowsWithCaption(const std::wstring& caption) {
   std::vector<HWND> found;
-  auto pair = std::make_pair(&caption, &found);
-  EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
-        auto* p = reinterpret_cast<decltype(pair)*>(param);
-        if (IsWindowVisible(window) && textOf(window) == *p->first) p->second->push_back(window);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&pair));
+  CaptionSearch search{&caption, &found};
+  EnumWindows(visitCaption, reinterpret_cast<LPARAM>(&search));
   return found;
 }
 

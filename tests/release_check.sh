@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Checks the release build's StarSail.exe: a 32-bit PE with the manifest and version 1.5.0.1.
+set -uo pipefail
+EXE="${1:?path to the release StarSail.exe}"
+fail() { echo "FAIL release: $*"; exit 1; }
+[ -f "$EXE" ] || fail "no $EXE"
+file "$EXE" | grep -q 'PE32 executable (GUI) Intel 80386' || fail "not a 32-bit Windows GUI program: $(file -b "$EXE")"
+grep -aq 'requireAdministrator' "$EXE" || fail "the manifest does not ask for administrator rights"
+grep -aq 'Microsoft.Windows.Common-Controls' "$EXE" || fail "the manifest does not name common controls 6"
+# The version resource holds its texts in UTF-16.
+python3 - "$EXE" <<'PY' || fail "no version 1.5.0.1 in the version resource"
+import sys
+data = open(sys.argv[1], "rb").read()
+sys.exit(0 if "FileVersion\0\0".encode("utf-16-le") in data and "1.5.0.1".encode("utf-16-le") in data else 1)
+PY
+echo "PASS release: $(basename "$EXE") is a 32-bit PE with the manifest and version 1.5.0.1"
