@@ -57,6 +57,21 @@ void onToolbarClicked(int button) {
     case 2:
       w.选择夹EX_全局.setValue(2);
       break;
+    case 3:
+      if (w.超级按钮EX_环境检测_下一步.disabled()) {
+        // The backup page needs the disk facts the environment check is still gathering.
+        kit::MessageBoxRequest wait;
+        wait.title = "确认倒计时:";
+        wait.text = "正在对系统进行检测,马上就好,请稍等...";
+        wait.buttons = {"我知道了"};
+        wait.countdownMs = 5000;
+        kit::messageBox(wait);
+        w.选择夹EX_全局.setValue(2);
+        w.选择夹EX_一键重装.setValue(1);
+      } else {
+        w.选择夹EX_全局.setValue(3);
+      }
+      break;
     default:
       break;
   }

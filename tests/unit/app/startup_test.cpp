@@ -108,6 +108,21 @@ TEST_F(StartupTest, WizardNextStepMovesToTheSystemList) {
   EXPECT_FALSE(w.单选框EX_选择系统.checked());
 }
 
+TEST_F(StartupTest, BackupPageWaitsForTheEnvironmentCheck) {
+  w.选择夹EX_一键重装.setValue(3);
+  w.工具条EX1.fire(kit::event::itemClick, 3);
+  ASSERT_EQ(fake::kit().boxes.size(), 1u);
+  EXPECT_EQ(fake::kit().boxes[0].title, "确认倒计时:");
+  EXPECT_EQ(fake::kit().boxes[0].countdownMs, 5000);
+  EXPECT_EQ(w.选择夹EX_全局.value(), 2);
+  EXPECT_EQ(w.选择夹EX_一键重装.value(), 1);
+
+  w.超级按钮EX_环境检测_下一步.setDisabled(false);
+  w.工具条EX1.fire(kit::event::itemClick, 3);
+  EXPECT_EQ(fake::kit().boxes.size(), 1u);
+  EXPECT_EQ(w.选择夹EX_全局.value(), 3);
+}
+
 TEST_F(StartupTest, ExitCleanupFreesTheStateOnce) {
   appState().imageStoreRoot = "D:\\";
   appState().diskProbeOutput = "DISK: 1";
