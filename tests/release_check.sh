@@ -13,4 +13,11 @@ import sys
 data = open(sys.argv[1], "rb").read()
 sys.exit(0 if "FileVersion\0\0".encode("utf-16-le") in data and "1.5.0.1".encode("utf-16-le") in data else 1)
 PY
+# Windows 2000 and XP must be able to load it and every program it carries: no import that
+# only Vista and later export.
+for program in "$EXE" "$(dirname "$EXE")"/../payload/*.[eE][xX][eE]; do
+  [ -f "$program" ] || continue
+  late=$(i686-w64-mingw32-objdump -p "$program" | grep -oE '\b(GetTickCount64|InitializeConditionVariable|SleepConditionVariable[A-Za-z]*|WakeAllConditionVariable|WakeConditionVariable|InitializeSRWLock|AcquireSRWLock[A-Za-z]*|ReleaseSRWLock[A-Za-z]*|InitOnceExecuteOnce|CancelSynchronousIo|CancelIoEx|GetFinalPathNameByHandle[AW]|CreateSymbolicLink[AW]|GetFileInformationByHandleEx|SetFileInformationByHandle|GetLocaleInfoEx|LCMapStringEx|CompareStringEx)\b' | sort -u | tr '\n' ' ')
+  [ -z "$late" ] || fail "$(basename "$program") imports what Windows XP lacks: $late"
+done
 echo "PASS release: $(basename "$EXE") is a 32-bit PE with the manifest and version 1.5.0.1"
