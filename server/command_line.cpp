@@ -1,0 +1,88 @@
+#include "command_line.h"
+
+#include <charconv>
+#include <optional>
+
+namespace starsail::server {
+namespace {
+
+struct ListenAddress {
+  std::string host;
+  int port = 0;
+};
+
+// "ADDRESS:PORT"; an IPv6 address is written in brackets ("[::1]:8080").
+std::optional<ListenAddress> parseListenAddress(std::string_view text) {
+  const std::size_t colon = text.rfind(':');
+  if (colon == std::string_view::npos || colon == 0) return std::nullopt;
+  std::string_view host = text.substr(0, colon);
+  const std::string_view portText = text.substr(colon + 1);
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
+    host = host.substr(1, host.size() - 2);
+  }
+  int port = -1;
+  const auto [end, error] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
+  if (host.empty() || portText.empty() || error != std::errc() ||
+      end != portText.data() + portText.size() || port < 0 || port > 65535) {
+    return std::nullopt;
+  }
+  return ListenAddress{std::string(host), port};
+}
+
+CommandLine failure(std::string message) {
+  return {CommandLine::Action::Fail, {}, std::move(message)};
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string_view>& args, ServerOptions defaults) {
+  CommandLine result{CommandLine::Action::Run, std::move(defaults), {}};
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string_view name = args[i];
+    std::optional<std::string_view> inlineValue;
+    if (const std::size_t equals = name.find('='); name.starts_with("--") && equals != std::string_view::npos) {
+      inlineValue = name.substr(equals + 1);
+      name = name.substr(0, equals);
+    }
+    if (name == "--help" || name == "-h") return {CommandLine::Action::ShowHelp, result.options, {}};
+    if (name == "--verbose" && !inlineValue) {
+      result.options.verbose = true;
+      continue;
+    }
+    if (name != "--root" && name != "--keys" && name != "--listen") {
+      return failure("unknown option: " + std::string(args[i]));
+    }
+    if (!inlineValue && i + 1 == args.size()) return failure(std::string(name) + " needs a value");
+    const std::string_view value = inlineValue ? *inlineValue : args[++i];
+    if (value.empty()) return failure(std::string(name) + " needs a value");
+    if (name == "--root") {
+      result.options.root = value;
+    } else if (name == "--keys") {
+      result.options.keys = value;
+    } else {
+      const auto address = parseListenAddress(value);
+      if (!address) return failure("--listen expects ADDRESS:PORT, not " + std::string(value));
+      result.options.host = address->host;
+      result.options.port = address->port;
+    }
+  }
+  return result;
+}
+
+std::string usageText(const ServerOptions& defaults) {
+  return "Usage: starsail-server [--root DIR] [--keys FILE] [--listen ADDRESS:PORT] [--verbose]\n"
+         "\n"
+         "Serves a StarSail catalogue: the files below DIR (the catalogue under /Daruze/starsail/,\n"
+         "its pictures, the system images), and the download-link resolver /v/down.php?u=KEY,\n"
+         "which redirects to the image FILE lists for KEY.\n"
+         "\n"
+         "  --root DIR              folder to serve (default " + defaults.root.string() + ")\n"
+         "  --keys FILE             catalogue keys and their images, one \"KEY<TAB>PATH\" a line,\n"
+         "                          PATH below DIR (default " + defaults.keys.string() + ")\n"
+         "  --listen ADDRESS:PORT   where to listen (default " + defaults.host + ":" +
+         std::to_string(defaults.port) + "; port 0 picks a free one)\n"
+         "  --verbose               log every request to stderr\n"
+         "  --help                  show this text\n";
+}
+
+}  // namespace starsail::server

@@ -1,0 +1,25 @@
+#pragma once
+// What the server answers, on an httplib server: the resolver at "/v/down.php", every other
+// GET or HEAD a file below the root (the catalogue under "/Daruze/starsail/", the pictures,
+// the images).
+
+#include <httplib.h>
+
+#include <memory>
+
+#include "key_table.h"
+#include "root_folder.h"
+
+namespace starsail::server {
+
+struct Site {
+  RootFolder root;
+  KeyTable keys;
+};
+
+void installRoutes(httplib::Server& server, std::shared_ptr<const Site> site);
+
+// One line per answered request on stderr: method, target, status.
+void logRequests(httplib::Server& server);
+
+}  // namespace starsail::server

@@ -1,0 +1,84 @@
+#include "command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace starsail::server {
+namespace {
+
+ServerOptions defaults() {
+  ServerOptions options;
+  options.root = "/default/root";
+  options.keys = "/default/keys.txt";
+  return options;
+}
+
+CommandLine parse(std::vector<std::string_view> args) { return parseCommandLine(args, defaults()); }
+
+TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
+  const struct {
+    std::vector<std::string_view> args;
+    const char* root;
+    const char* keys;
+    const char* host;
+    int port;
+    bool verbose;
+  } cases[] = {
+      {{}, "/default/root", "/default/keys.txt", "127.0.0.1", 8080, false},
+      {{"--root", "/srv/cat", "--keys", "/srv/keys", "--listen", "0.0.0.0:80", "--verbose"},
+       "/srv/cat", "/srv/keys", "0.0.0.0", 80, true},
+      {{"--root=/srv/cat", "--keys=k.txt", "--listen=localhost:0"}, "/srv/cat", "k.txt", "localhost", 0, false},
+      {{"--listen", "[::1]:65535"}, "/default/root", "/default/keys.txt", "::1", 65535, false},
+      {{"--root", "a", "--root", "b"}, "b", "/default/keys.txt", "127.0.0.1", 8080, false},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = parse(c.args);
+    SCOPED_TRACE(c.args.empty() ? "no arguments" : c.args.front());
+    ASSERT_EQ(line.action, CommandLine::Action::Run) << line.error;
+    EXPECT_EQ(line.options.root, c.root);
+    EXPECT_EQ(line.options.keys, c.keys);
+    EXPECT_EQ(line.options.host, c.host);
+    EXPECT_EQ(line.options.port, c.port);
+    EXPECT_EQ(line.options.verbose, c.verbose);
+  }
+}
+
+TEST(CommandLine, HelpWinsOverEverythingBeforeIt) {
+  EXPECT_EQ(parse({"--help"}).action, CommandLine::Action::ShowHelp);
+  EXPECT_EQ(parse({"-h"}).action, CommandLine::Action::ShowHelp);
+  EXPECT_EQ(parse({"--root", "/x", "--help"}).action, CommandLine::Action::ShowHelp);
+}
+
+TEST(CommandLine, RefusesBadOptionsWithAMessageNamingThem) {
+  const struct {
+    std::vector<std::string_view> args;
+    const char* message;
+  } cases[] = {
+      {{"--bogus"}, "unknown option: --bogus"},
+      {{"serve"}, "unknown option: serve"},
+      {{"--verbose=yes"}, "unknown option: --verbose=yes"},
+      {{"--root"}, "--root needs a value"},
+      {{"--keys="}, "--keys needs a value"},
+      {{"--listen", "8080"}, "--listen expects ADDRESS:PORT, not 8080"},
+      {{"--listen", ":8080"}, "--listen expects ADDRESS:PORT, not :8080"},
+      {{"--listen", "host:"}, "--listen expects ADDRESS:PORT, not host:"},
+      {{"--listen", "host:65536"}, "--listen expects ADDRESS:PORT, not host:65536"},
+      {{"--listen", "host:-1"}, "--listen expects ADDRESS:PORT, not host:-1"},
+      {{"--listen", "host:80x"}, "--listen expects ADDRESS:PORT, not host:80x"},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = parse(c.args);
+    EXPECT_EQ(line.action, CommandLine::Action::Fail) << c.message;
+    EXPECT_EQ(line.error, c.message);
+  }
+}
+
+TEST(CommandLine, HelpTextShowsTheDefaults) {
+  const std::string text = usageText(defaults());
+  for (const char* part : {"--root DIR", "--keys FILE", "--listen ADDRESS:PORT", "--verbose", "--help",
+                           "/default/root", "/default/keys.txt", "127.0.0.1:8080"}) {
+    EXPECT_NE(text.find(part), std::string::npos) << part;
+  }
+}
+
+}  // namespace
+}  // namespace starsail::server

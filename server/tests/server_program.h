@@ -1,0 +1,38 @@
+#pragma once
+// The starsail-server program as a child process: run to its end, or kept running while a
+// test talks to it.
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace starsail::server::testing {
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the program with these arguments until it exits.
+ProgramRun runServerProgram(const std::vector<std::string>& args);
+
+// Starts the program and waits for its start-up line; ended when the object goes.
+class ServerProcess {
+ public:
+  explicit ServerProcess(const std::vector<std::string>& args);
+  ~ServerProcess();
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+
+  // The first line the program wrote to stderr ("" when it ended without one).
+  const std::string& startupLine() const { return startupLine_; }
+
+ private:
+  pid_t pid_ = -1;
+  int errPipe_ = -1;
+  std::string startupLine_;
+};
+
+}  // namespace starsail::server::testing
