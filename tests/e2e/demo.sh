@@ -13,7 +13,7 @@ mkdir -p "$OUT"
 INTERACTIVE=""
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then INTERACTIVE=1; fi
 
-PORT=${STARSAIL_DEMO_PORT:-18080}
+PORT=${STARSAIL_DEMO_PORT:-8080}  # the sample catalogue names this port
 SERVER="$ROOT/build/native/server/starsail-server"
 "$SERVER" --listen "127.0.0.1:$PORT" >"$OUT/server.log" 2>&1 &
 SERVER_PID=$!
