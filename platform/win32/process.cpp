@@ -1,0 +1,90 @@
+// Starting programs, capturing console output, restarting the machine.
+#include "platform/process.h"
+
+#include <windows.h>
+
+#include "platform/win32/handle.h"
+#include "platform/win32/process_pipe.h"
+#include "platform/win32/process_start.h"
+#include "platform/win32/process_wait.h"
+
+namespace starsail {
+namespace {
+
+// Reads until the program has ended. The pipe's end of file is no use for that: a program may
+// leave a process behind that inherited the write end and keeps it open.
+void readWhileRunning(win32::PipeReader& reader, HANDLE process, std::string& out, bool& reading) {
+  win32::MessagePumpingWait waiter;
+  for (;;) {
+    HANDLE handles[2];
+    DWORD count = 0;
+    if (reading) handles[count++] = reader.event();
+    handles[count++] = process;
+    const auto signalled = waiter.wait(handles, count);
+    if (!signalled || handles[*signalled] == process) return;
+    reading = reader.finish(out) && reader.begin();
+  }
+}
+
+// The program has ended, so whatever it wrote is in the pipe already: take that, and stop at
+// the first moment nothing is waiting, whoever else still holds the write end.
+void readWhatIsLeft(win32::PipeReader& reader, std::string& out, bool reading) {
+  while (reading) {
+    const bool done = WaitForSingleObject(reader.event(), 0) == WAIT_OBJECT_0;
+    if (!done) {
+      if (!reader.hasUnreadBytes()) break;
+      WaitForSingleObject(reader.event(), INFINITE);  // a read is in flight and bytes are there
+    }
+    reading = reader.finish(out) && reader.begin();
+  }
+  reader.cancel(out);
+}
+
+}  // namespace
+
+// Every run has its own pipe, reader and handles, so a run started from a window message
+// dispatched while another run waits does not disturb it.
+std::string ConsoleRunner(std::string_view commandLine) {
+  auto pipe = win32::createOutputPipe();
+  if (!pipe) return {};
+  auto child = win32::startProcess(commandLine, SW_HIDE, pipe->write.get());
+  pipe->write.reset();  // from here on only the child holds the write end
+  if (!child) return {};
+
+  std::string out;
+  win32::PipeReader reader(pipe->read.get());
+  bool reading = reader.begin();
+  readWhileRunning(reader, child->process.get(), out, reading);
+  readWhatIsLeft(reader, out, reading);
+  return out;
+}
+
+bool runProgram(std::string_view commandLine, bool hidden, bool wait) {
+  auto child = win32::startProcess(commandLine, hidden ? SW_HIDE : SW_SHOWNORMAL);
+  if (!child) return false;
+  if (wait)
+    WaitForSingleObject(child->process.get(), INFINITE);
+  else
+    WaitForInputIdle(child->process.get(), 1000);
+  return true;
+}
+
+void enableShutdownPrivilege() {
+  HANDLE opened = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &opened)) return;
+  const win32::UniqueHandle token(opened);
+  TOKEN_PRIVILEGES wanted{};
+  wanted.PrivilegeCount = 1;
+  if (!LookupPrivilegeValueW(nullptr, L"SeShutdownPrivilege", &wanted.Privileges[0].Luid)) return;
+  wanted.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+  TOKEN_PRIVILEGES previous{};
+  DWORD previousLength = 0;
+  AdjustTokenPrivileges(token.get(), FALSE, &wanted, sizeof previous, &previous, &previousLength);
+}
+
+void restartMachine() {
+  enableShutdownPrivilege();
+  ExitWindowsEx(EWX_REBOOT | EWX_FORCE, 0xFFFF);
+}
+
+}  // namespace starsail

@@ -1,0 +1,52 @@
+// The compiled form of a pattern: a small instruction program that the backtracking matcher
+// (regex_object_matcher.h) runs over a text of code points.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace starsail::regex_object {
+
+enum class Op : std::uint8_t {
+  Char,           // a: the code point
+  Any,            // every character but a line feed
+  Class,          // a: index into Program::classes
+  LineStart,      // "^"
+  LineEnd,        // "$"
+  WordBoundary,   // "\b"
+  NotWordBoundary,
+  BackReference,  // a: group number
+  Save,           // a: slot; records the position (capture bounds and loop marks)
+  SkipIfNoProgress,  // a: slot written by a Save at the start of a loop pass; fails on an empty pass
+  Split,          // try a first, then b
+  Jump,           // a: target
+  Lookahead,      // a: 1 positive, 0 negative; b: where to go on; the sub-program follows at pc+1
+  Match,
+};
+
+struct Instruction {
+  Op op;
+  std::uint32_t a = 0;
+  std::uint32_t b = 0;
+};
+
+struct CharClass {
+  std::vector<std::pair<char32_t, char32_t>> ranges;  // inclusive
+  bool negated = false;
+};
+
+struct Program {
+  std::vector<Instruction> code;
+  std::vector<CharClass> classes;
+  std::uint32_t groupCount = 0;  // capturing groups, not counting the whole match
+  std::uint32_t slotCount = 0;   // 2 per group including group 0, then the loop marks
+  bool ignoreCase = false;       // ASCII letters only
+  bool multiline = false;
+};
+
+// Compiles a pattern in the VBScript dialect (ECMAScript 3). nullopt when it is not valid.
+std::optional<Program> compilePattern(std::u32string_view pattern, bool ignoreCase, bool multiline);
+
+}  // namespace starsail::regex_object
