@@ -1,0 +1,52 @@
+// One connection of a DownloadRun: takes a piece of the file, fetches it, writes it at its
+// offset, and takes the next piece until none is left; retries with growing pauses when the
+// transfer fails, and gives its piece up after too many failures in a row without progress.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/core/download_run.h"
+#include "engine/core/http_session.h"
+
+namespace starsail::engine {
+
+class DownloadConnection final : private FetchSink {
+ public:
+  DownloadConnection(DownloadRun& run, int id);
+  void run();
+
+ private:
+  enum class Judgement { accept, retry, restart, fatal };
+  enum class Next { moreWork, retry, quit };
+
+  bool prepareRequest();
+  bool onHead(const HttpHead& head) override;
+  bool onData(const std::uint8_t* data, std::size_t size) override;
+  // These run with the run's mutex held.
+  Judgement judge(const HttpHead& head, FailCode& code);
+  Judgement judgeFirstAnswer(const HttpHead& head, FailCode& code);
+  Next afterFetch(const FetchResult& result);
+  void giveUp();
+  // Writes the buffered bytes that still belong to the piece; false when the piece is done or
+  // the write failed.
+  bool writeBuffered();
+
+  DownloadRun& run_;
+  DownloadRun::Attempt& attempt_;
+  const int id_;
+  HttpSession session_;
+  std::optional<std::size_t> segment_;
+  std::vector<std::uint8_t> buffer_;
+  std::size_t buffered_ = 0;
+
+  // The current fetch.
+  FetchRequest request_;
+  bool headAccepted_ = false;
+  bool segmentEnded_ = false;
+  std::uint64_t committed_ = 0;
+  FailCode transientCode_ = FailCode::network;
+};
+
+}  // namespace starsail::engine

@@ -1,0 +1,235 @@
+#include "engine/core/download_run.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/download_connection.h"
+#include "engine/core/journal.h"
+
+namespace starsail::engine {
+namespace {
+
+bool isHttpUrl(std::string_view url) {
+  auto startsWithLetters = [url](std::string_view prefix) {
+    return url.size() > prefix.size() && std::equal(prefix.begin(), prefix.end(), url.begin(), [](char p, char u) {
+             return p == std::tolower(static_cast<unsigned char>(u));
+           });
+  };
+  const bool controlCharacter = std::any_of(url.begin(), url.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+  });
+  return !controlCharacter && (startsWithLetters("http://") || startsWithLetters("https://"));
+}
+
+std::optional<std::string> readSmallFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void removeQuietly(const std::filesystem::path& file) {
+  std::error_code ignored;
+  std::filesystem::remove(file, ignored);
+}
+
+FailCode failCodeOf(const IoError& error) {
+  return error.kind == IoFailure::noSpace ? FailCode::noSpace : FailCode::write;
+}
+
+}  // namespace
+
+DownloadRun::DownloadRun(TaskRequest request, Settings settings, Progress& progress)
+    : request_(std::move(request)), settings_(settings), progress_(progress) {}
+
+DownloadRun::~DownloadRun() {
+  stop();
+  std::unique_lock lock(mutex_);
+  joinConnections(lock);
+}
+
+void DownloadRun::stop() {
+  std::lock_guard lock(mutex_);
+  stopRequested_ = true;
+  if (cancel_) cancel_->cancel();
+  changed_.notify_all();
+}
+
+RunOutcome DownloadRun::run() {
+  files_ = targetFilesFor(request_);
+  if (!files_ || !isHttpUrl(request_.url)) return RunOutcome{RunEnd::failed, FailCode::badTask, {}};
+  std::error_code error;
+  std::filesystem::create_directories(files_->folder, error);
+  if (!std::filesystem::is_directory(files_->folder, error)) return RunOutcome{RunEnd::failed, FailCode::createFile, {}};
+  if (const auto failure = openFiles()) return RunOutcome{RunEnd::failed, *failure, {}};
+
+  unsigned restarts = 0;
+  for (;;) {
+    std::unique_lock lock(mutex_);
+    switch (runAttempt(lock)) {
+      case AttemptEnd::complete:
+        lock.unlock();
+        return finish();
+      case AttemptEnd::stopped:
+        return RunOutcome{RunEnd::stopped, FailCode::none, {}};
+      case AttemptEnd::failed:
+        return RunOutcome{RunEnd::failed, attempt_.fatal != FailCode::none ? attempt_.fatal : attempt_.lastTransient, {}};
+      case AttemptEnd::restart:
+        lock.unlock();
+        startOver();  // what is on disk belongs to the old file: never mix it with the new one
+        if (++restarts > settings_.maxRestarts) return RunOutcome{RunEnd::failed, FailCode::badResponse, {}};
+        break;
+    }
+  }
+}
+
+// Continues from the journal when it describes this download, else starts from nothing.
+std::optional<FailCode> DownloadRun::openFiles() {
+  std::optional<JournalState> journal;
+  std::error_code error;
+  if (request_.resume && std::filesystem::is_regular_file(files_->partFile, error)) {
+    if (const auto text = readSmallFile(files_->journalFile)) journal = parseJournal(*text);
+  }
+  std::optional<SegmentTable> table;
+  if (journal && journal->url == request_.url && journal->identity.size) {
+    table = SegmentTable::restored(journal->segments, *journal->identity.size);
+  }
+  if (table) {
+    attempt_.identity = journal->identity;
+    attempt_.ranges = true;
+    attempt_.table = std::move(table);
+  } else {
+    removeQuietly(files_->journalFile);
+  }
+  try {
+    file_.emplace(DataFile::open(files_->partFile, !attempt_.table));
+  } catch (const IoError& e) {
+    return e.kind == IoFailure::noSpace ? FailCode::noSpace : FailCode::createFile;
+  }
+  return std::nullopt;
+}
+
+DownloadRun::AttemptEnd DownloadRun::runAttempt(std::unique_lock<std::mutex>& lock) {
+  cancel_ = std::make_unique<CancelToken>();
+  if (stopRequested_) return AttemptEnd::stopped;
+  progress_.restart();
+  progress_.setTotal(attempt_.identity ? attempt_.identity->size : std::nullopt);
+  progress_.setDone(attempt_.table ? attempt_.table->doneBytes() : 0);
+
+  spawnConnection();  // the first request, alone until its answer is accepted
+  bool othersStarted = false;
+  auto othersDue = [&] { return attempt_.confirmed && attempt_.ranges && !othersStarted && !cancel_->cancelled(); };
+  while (attempt_.running > 0) {
+    const bool woken = changed_.wait_for(lock, settings_.checkpointInterval,
+                                         [&] { return attempt_.running == 0 || othersDue(); });
+    if (othersDue()) {
+      for (unsigned i = 1; i < settings_.connections; ++i) spawnConnection();
+      othersStarted = true;
+    }
+    if (!woken) checkpoint(lock);
+  }
+  joinConnections(lock);
+
+  if (attempt_.fatal != FailCode::none) {
+    checkpoint(lock);
+    return AttemptEnd::failed;
+  }
+  if (attempt_.restartWanted && !stopRequested_) return AttemptEnd::restart;
+  if (attempt_.table && attempt_.table->complete() && !attempt_.restartWanted) return AttemptEnd::complete;
+  checkpoint(lock);
+  return stopRequested_ ? AttemptEnd::stopped : AttemptEnd::failed;
+}
+
+void DownloadRun::spawnConnection() {
+  const int id = nextConnectionId_++;
+  ++attempt_.running;
+  progress_.connectionAdded(1);
+  threads_.emplace_back([this, id] {
+    {
+      DownloadConnection connection(*this, id);
+      connection.run();
+    }
+    std::lock_guard lock(mutex_);
+    --attempt_.running;
+    progress_.connectionAdded(-1);
+    changed_.notify_all();
+  });
+}
+
+void DownloadRun::joinConnections(std::unique_lock<std::mutex>& lock) {
+  std::vector<std::thread> threads = std::move(threads_);
+  threads_.clear();
+  lock.unlock();
+  for (std::thread& t : threads) t.join();
+  lock.lock();
+}
+
+// Makes the bytes written so far durable, then records them. A kill at any moment leaves a
+// journal that claims only bytes that are on the disk.
+void DownloadRun::checkpoint(std::unique_lock<std::mutex>& lock) {
+  if (!attempt_.identity || !attempt_.identity->size || !attempt_.ranges || !attempt_.table) return;
+  const JournalState state{request_.url, *attempt_.identity, attempt_.table->segments()};
+  lock.unlock();
+  try {
+    file_->flush();
+    writeFileAtomically(files_->journalFile, formatJournal(state));
+  } catch (const IoError&) {
+    // The download goes on; a resume would find the previous journal, which is still true.
+  }
+  lock.lock();
+}
+
+void DownloadRun::startOver() {
+  removeQuietly(files_->journalFile);
+  try {
+    file_->resize(0);
+  } catch (const IoError&) {
+    // The next attempt allocates the file anew and reports what fails then.
+  }
+  std::lock_guard lock(mutex_);
+  attempt_ = Attempt{};
+}
+
+RunOutcome DownloadRun::finish() {
+  std::uint64_t expected = 0;
+  {
+    std::lock_guard lock(mutex_);
+    expected = attempt_.table->doneBytes();
+    if (attempt_.identity->size && *attempt_.identity->size != expected) {
+      return RunOutcome{RunEnd::failed, FailCode::badResponse, {}};
+    }
+  }
+  try {
+    file_->resize(expected);
+    file_->flush();
+    if (file_->size() != expected) return RunOutcome{RunEnd::failed, FailCode::write, {}};
+    file_->close();
+  } catch (const IoError& e) {
+    return RunOutcome{RunEnd::failed, failCodeOf(e), {}};
+  }
+  const std::filesystem::path target = request_.disableAutoRename ? files_->finalFile : freeNameFor(files_->finalFile);
+  try {
+    replaceFile(files_->partFile, target);
+  } catch (const IoError&) {
+    return RunOutcome{RunEnd::failed, FailCode::createFile, {}};
+  }
+  removeQuietly(files_->journalFile);
+  return RunOutcome{RunEnd::complete, FailCode::none, target};
+}
+
+void DownloadRun::endAttempt(FailCode fatal) {
+  if (attempt_.fatal == FailCode::none) attempt_.fatal = fatal;
+  cancel_->cancel();
+  changed_.notify_all();
+}
+
+void DownloadRun::wantRestart() {
+  attempt_.restartWanted = true;
+  cancel_->cancel();
+  changed_.notify_all();
+}
+
+}  // namespace starsail::engine

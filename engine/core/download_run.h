@@ -1,0 +1,94 @@
+// One download from start to completion, stop or failure, on the calling thread, with its
+// connections on threads of their own.
+//
+// An attempt begins with one connection. Its answer fixes what is being downloaded (size,
+// validators, whether byte ranges work) or, for a resumed download, confirms what the journal
+// recorded; only then are the other connections opened, each taking over half of the largest
+// piece left. An answer that shows a different file ends the attempt and the download starts
+// over from nothing. Progress is made durable at intervals: the data is flushed first, then the
+// journal is replaced. The file gets its final name only when every byte is there and its size
+// is verified.
+#pragma once
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "engine/core/cancel_token.h"
+#include "engine/core/data_file.h"
+#include "engine/core/fail_code.h"
+#include "engine/core/progress.h"
+#include "engine/core/resource_identity.h"
+#include "engine/core/segment_table.h"
+#include "engine/core/settings.h"
+#include "engine/core/target_files.h"
+#include "engine/core/task_request.h"
+
+namespace starsail::engine {
+
+enum class RunEnd { complete, stopped, failed };
+
+struct RunOutcome {
+  RunEnd end = RunEnd::failed;
+  FailCode failCode = FailCode::none;
+  std::filesystem::path finalFile;  // for complete
+};
+
+class DownloadRun {
+ public:
+  DownloadRun(TaskRequest request, Settings settings, Progress& progress);
+  ~DownloadRun();
+  DownloadRun(const DownloadRun&) = delete;
+  DownloadRun& operator=(const DownloadRun&) = delete;
+
+  RunOutcome run();
+  // Any thread: ends the run soon, keeping what was downloaded for a resume.
+  void stop();
+
+ private:
+  friend class DownloadConnection;
+  enum class AttemptEnd { complete, restart, stopped, failed };
+
+  // What one attempt knows, guarded by mutex_.
+  struct Attempt {
+    std::optional<ResourceIdentity> identity;  // from the journal or from the first answer
+    bool ranges = false;                       // the server answers byte ranges
+    bool confirmed = false;                    // the first answer has been accepted
+    bool rangeRefused = false;                 // the first ranged request was answered 416
+    std::optional<SegmentTable> table;
+    int running = 0;                           // connection threads alive
+    bool restartWanted = false;
+    FailCode fatal = FailCode::none;
+    FailCode lastTransient = FailCode::network;
+  };
+
+  std::optional<FailCode> openFiles();
+  AttemptEnd runAttempt(std::unique_lock<std::mutex>& lock);
+  void spawnConnection();
+  void joinConnections(std::unique_lock<std::mutex>& lock);
+  void checkpoint(std::unique_lock<std::mutex>& lock);
+  void startOver();
+  RunOutcome finish();
+  // Called by connections, with mutex_ held.
+  void endAttempt(FailCode fatal);
+  void wantRestart();
+
+  const TaskRequest request_;
+  const Settings settings_;
+  Progress& progress_;
+  std::optional<TargetFiles> files_;
+  std::optional<DataFile> file_;
+
+  std::mutex mutex_;
+  std::condition_variable changed_;  // wakes the run thread
+  bool stopRequested_ = false;
+  std::unique_ptr<CancelToken> cancel_;  // the current attempt's
+  Attempt attempt_;
+  std::vector<std::thread> threads_;
+  int nextConnectionId_ = 0;
+};
+
+}  // namespace starsail::engine

@@ -1,0 +1,27 @@
+// The engine's tunables. Defaults suit a desktop on a broadband line; an optional file
+// "download/xldl.ini" beside the library overrides them (key = value lines, '#' or ';' comments).
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+namespace starsail::engine {
+
+struct Settings {
+  unsigned connections = 8;                          // connections = 1..32
+  std::chrono::seconds connectTimeout{15};           // connect_timeout_seconds
+  std::chrono::seconds stallTimeout{30};             // stall_timeout_seconds: no byte for this long drops the connection
+  unsigned maxRetries = 10;                          // max_retries: failed tries in a row, without progress, per connection
+  std::chrono::milliseconds retryDelay{500};         // retry_delay_ms: first wait after a failure; doubles each time
+  std::chrono::milliseconds retryDelayMax{15000};    // retry_delay_max_ms
+  std::uint64_t minSegment = 1u << 20;               // min_segment_kib: pieces below twice this are not split
+  std::chrono::milliseconds checkpointInterval{1000};  // checkpoint_ms: how often progress is made durable
+  unsigned maxRestarts = 3;                          // max_restarts: starts over after the server's file changed
+};
+
+Settings parseSettings(std::string_view text);
+// The settings in `file`, or the defaults when it cannot be read.
+Settings loadSettings(const std::filesystem::path& file);
+
+}  // namespace starsail::engine

@@ -1,0 +1,144 @@
+// Downloads through the library's seven functions from a server that misbehaves. Each ends
+// either with the file complete and byte-for-byte the server's, or in state 1 with the
+// expected failure code and no file; nothing else.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/tests/support/engine_library.h"
+#include "engine/tests/support/task_driver.h"
+#include "engine/tests/support/temp_folder.h"
+#include "engine/tests/support/test_files.h"
+
+namespace starsail::engine::testing {
+namespace {
+
+struct FaultCase {
+  std::string label;
+  std::size_t size = 24 * kMiB;
+  Faults faults;
+  std::string path = "/file.bin";
+  bool serverDown = false;
+  bool withoutValidators = false;  // the server sends neither ETag nor Last-Modified
+  int expectedFailure = 0;         // 0: the download must complete
+  std::function<void(const FaultServer&)> alsoCheck;
+};
+
+std::vector<FaultCase> faultCases() {
+  std::vector<FaultCase> cases;
+  auto add = [&cases](std::string label) -> FaultCase& {
+    cases.push_back(FaultCase{});
+    cases.back().label = std::move(label);
+    return cases.back();
+  };
+
+  add("segmented").alsoCheck = [](const FaultServer& server) {
+    int ranged = 0;
+    for (const auto start : server.rangeStarts()) ranged += start > 0;
+    EXPECT_GE(ranged, 3) << "the file was not split between connections";
+  };
+  add("drops_every_2MiB").faults.dropEvery = 2 * kMiB;
+  {
+    FaultCase& c = add("stall");
+    c.faults.stallRequest = 2;
+    c.faults.stallAfter = 128 * 1024;
+  }
+  add("short_body").faults.shortBodyRequest = 1;
+  {
+    FaultCase& c = add("server_restarted");
+    c.faults.outageAfter = 6 * kMiB;
+    c.faults.outage = std::chrono::milliseconds(500);
+  }
+  {
+    FaultCase& c = add("no_ranges");
+    c.faults.ranges = false;
+    c.alsoCheck = [](const FaultServer& server) { EXPECT_EQ(server.requests(), 1) << "one connection, one request"; };
+  }
+  {
+    FaultCase& c = add("no_ranges_with_drops");
+    c.size = 8 * kMiB;
+    c.faults.ranges = false;
+    c.faults.dropEvery = 3 * kMiB;
+    c.faults.maxDrops = 2;
+  }
+  add("redirect").path = "/redirect";
+  add("empty_file").size = 0;
+  {
+    FaultCase& c = add("not_found");
+    c.path = "/missing.bin";
+    c.expectedFailure = 404;
+  }
+  for (const int status : {503, 403}) {
+    FaultCase& c = add("status_" + std::to_string(status));
+    c.faults.status = status;
+    c.expectedFailure = status;
+  }
+  {
+    FaultCase& c = add("dead_server");
+    c.serverDown = true;
+    c.expectedFailure = XL_FAIL_NETWORK;
+  }
+
+  // The file replaced while it downloads, told apart by its ETag, by its date only, or (from a
+  // server without validators) by its size only.
+  ServedFile newDate = servedFile(24 * kMiB, 3);
+  newDate.etag = servedFile(0, 1).etag;
+  ServedFile newSize = servedFile(20 * kMiB, 4);
+  newSize.etag.clear();
+  newSize.lastModified.clear();
+  const std::pair<const char*, ServedFile> replacements[] = {
+      {"replaced_new_etag", servedFile(24 * kMiB, 2)}, {"replaced_new_date", newDate}, {"replaced_new_size", newSize}};
+  for (const auto& [label, file] : replacements) {
+    FaultCase& c = add(label);
+    c.faults.replaceAfter = 6 * kMiB;
+    c.faults.replacement = std::make_shared<const ServedFile>(file);
+    c.withoutValidators = file.etag.empty();
+  }
+  return cases;
+}
+
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.label; }
+
+class DownloadFaults : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(DownloadFaults, EndsWithTheServersBytesOrAFailureCode) {
+  const FaultCase& c = GetParam();
+  TempFolder folder;
+  ServedFile original = servedFile(c.size, 1);
+  if (c.withoutValidators) original.etag.clear(), original.lastModified.clear();
+  FaultServer server(original, c.faults);
+  if (c.serverDown) server.stop();
+  EngineLibrary engine(XLDL_LIBRARY, folder / "engine", kTestSettings);
+  ASSERT_EQ(engine.XL_Init(), 1);
+
+  const auto saveTo = folder / "images";
+  const XL_TASK task = createTask(engine, server.url(c.path), saveTo, "image.gho");
+  ASSERT_NE(task, nullptr);
+  engine.XL_StartTask(task);
+  const TaskInfo info = waitUntil(engine, task, isFinal);
+
+  if (c.expectedFailure == 0) {
+    ASSERT_EQ(info.stat, XL_STAT_COMPLETE) << "fail code " << info.failCode;
+    const ServedFile& expected = c.faults.replacement ? *c.faults.replacement : original;
+    EXPECT_EQ(info.failCode, 0);
+    EXPECT_EQ(info.totalSize, static_cast<std::int64_t>(expected.bytes.size()));
+    EXPECT_EQ(info.downloaded, info.totalSize);
+    EXPECT_EQ(info.percent, 1.0f);
+    EXPECT_EQ(info.fileName, "image.gho");
+    EXPECT_TRUE(fileBytes(saveTo / "image.gho") == expected.bytes) << "the file differs from the server's";
+    EXPECT_FALSE(std::filesystem::exists(saveTo / "image.gho.part"));
+    EXPECT_FALSE(std::filesystem::exists(saveTo / "image.gho.part.journal"));
+  } else {
+    EXPECT_EQ(info.stat, XL_STAT_CANCELLED);
+    EXPECT_EQ(info.failCode, c.expectedFailure);
+    EXPECT_LT(info.percent, 1.0f);
+    EXPECT_FALSE(std::filesystem::exists(saveTo / "image.gho"));
+  }
+  if (c.alsoCheck) c.alsoCheck(server);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, DownloadFaults, ::testing::ValuesIn(faultCases()),
+                         [](const ::testing::TestParamInfo<FaultCase>& row) { return row.param.label; });
+
+}  // namespace
+}  // namespace starsail::engine::testing

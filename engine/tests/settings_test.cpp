@@ -1,0 +1,43 @@
+#include "engine/core/settings.h"
+
+#include <gtest/gtest.h>
+
+namespace starsail::engine {
+namespace {
+
+TEST(Settings, FileValuesOverrideTheDefaults) {
+  const Settings s = parseSettings(
+      "; comment\n[engine]\nconnections = 4\r\nstall_timeout_seconds=2\nretry_delay_ms = 20\n"
+      "min_segment_kib = 64\ncheckpoint_ms = 100\nmax_retries = 0\nmax_restarts = 1\nunknown = 9\n");
+  EXPECT_EQ(s.connections, 4u);
+  EXPECT_EQ(s.stallTimeout, std::chrono::seconds(2));
+  EXPECT_EQ(s.retryDelay, std::chrono::milliseconds(20));
+  EXPECT_EQ(s.minSegment, 64u * 1024);
+  EXPECT_EQ(s.checkpointInterval, std::chrono::milliseconds(100));
+  EXPECT_EQ(s.maxRetries, 0u);
+  EXPECT_EQ(s.maxRestarts, 1u);
+  EXPECT_EQ(s.connectTimeout, Settings{}.connectTimeout);
+}
+
+TEST(Settings, ValuesOutOfRangeOrMalformedKeepTheDefaults) {
+  const Settings s = parseSettings("connections = 0\nconnect_timeout_seconds = -3\nstall_timeout_seconds = 5s\n"
+                                   "min_segment_kib = 1\ncheckpoint_ms =\n");
+  const Settings defaults;
+  EXPECT_EQ(s.connections, defaults.connections);
+  EXPECT_EQ(s.connectTimeout, defaults.connectTimeout);
+  EXPECT_EQ(s.stallTimeout, defaults.stallTimeout);
+  EXPECT_EQ(s.minSegment, defaults.minSegment);
+  EXPECT_EQ(s.checkpointInterval, defaults.checkpointInterval);
+}
+
+TEST(Settings, TheLongestPauseIsNeverShorterThanTheFirst) {
+  const Settings s = parseSettings("retry_delay_ms = 5000\nretry_delay_max_ms = 100\n");
+  EXPECT_EQ(s.retryDelayMax, std::chrono::milliseconds(5000));
+}
+
+TEST(Settings, AMissingFileGivesTheDefaults) {
+  EXPECT_EQ(loadSettings("/nonexistent/xldl.ini").connections, 8u);
+}
+
+}  // namespace
+}  // namespace starsail::engine

@@ -1,0 +1,101 @@
+// A small HTTP/1.1 file server on 127.0.0.1 for the engine's tests, with faults to inject:
+// dropped connections, a stall, a short body, a file replaced mid-way, an outage, no Range
+// support, a fixed error status, and a hold that freezes every transfer until released.
+// It serves "/file.bin" (ETag, Last-Modified, Range), "/redirect" (302 to /file.bin) and
+// answers 404 for anything else. Every response closes its connection.
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace starsail::engine::testing {
+
+struct ServedFile {
+  std::vector<std::uint8_t> bytes;
+  std::string etag;
+  std::string lastModified;
+};
+
+struct Faults {
+  bool ranges = true;                  // false: ignore Range, no Accept-Ranges
+  int status = 0;                      // nonzero: answer every request with this status
+  std::uint64_t dropEvery = 0;         // cut the connection each time this many more body bytes went out
+  int maxDrops = -1;                   // how many cuts at most (-1: no limit)
+  int stallRequest = -1;               // this request (counting from 0) goes silent...
+  std::uint64_t stallAfter = 0;        // ...after this many body bytes, keeping the connection open
+  int shortBodyRequest = -1;           // this request sends half its body and closes
+  std::uint64_t replaceAfter = 0;      // after this many body bytes, serve `replacement` (and cut all)
+  std::shared_ptr<const ServedFile> replacement;  // none: never replaced
+  std::uint64_t outageAfter = 0;       // after this many body bytes: everything closed, no listening...
+  std::chrono::milliseconds outage{0};  // ...for this long, then serving again on the same port
+  std::uint64_t holdAfter = 0;         // after this many body bytes every transfer waits for release()
+};
+
+class FaultServer {
+ public:
+  explicit FaultServer(ServedFile file, Faults faults = {});
+  ~FaultServer();
+  FaultServer(const FaultServer&) = delete;
+  FaultServer& operator=(const FaultServer&) = delete;
+
+  std::string url(const std::string& path = "/file.bin") const;
+  std::uint16_t port() const { return port_; }
+  // Ends the hold; later transfers run freely.
+  void release();
+  // Stops serving; the port is left unused, so requests to it are refused.
+  void stop();
+
+  // Body bytes the server handed to its sockets.
+  std::uint64_t bodyBytesSent() const { return bodySent_; }
+  int requests() const { return requests_; }
+  // The first byte of each ranged request received ("-1" for none).
+  std::vector<std::int64_t> rangeStarts() const;
+  const ServedFile& servedNow() const;
+
+ private:
+  void listen();
+  void acceptLoop();
+  void serve(int client, int requestNumber);
+  // Sends the body bytes [first, first + count); false when the connection was cut.
+  bool sendBody(int client, const ServedFile& file, std::uint64_t first, std::uint64_t count, int requestNumber);
+  // Cuts `n` down to the bytes that may go out before the next fault, counts them and fires
+  // the faults they reach; true when this connection must be cut after sending them.
+  bool account(std::uint64_t& n);
+  void cutAllClients();  // with mutex_ held
+
+  Faults faults_;
+  std::uint16_t port_ = 0;
+  int listener_ = -1;
+  std::thread acceptThread_;
+
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::shared_ptr<const ServedFile> file_;
+  std::vector<int> clients_;
+  std::vector<std::thread> workers_;
+  std::vector<std::int64_t> rangeStarts_;
+  bool stopping_ = false;
+  bool held_ = false;
+  bool released_ = false;
+  bool replaced_ = false;
+  bool outageDone_ = false;
+  bool outageNow_ = false;
+  int drops_ = 0;
+  std::uint64_t nextDrop_ = 0;
+  std::uint64_t scheduled_ = 0;  // body bytes let through the faults so far
+  std::atomic<std::uint64_t> bodySent_{0};
+  std::atomic<int> requests_{0};
+};
+
+// Deterministic bytes that differ with the seed.
+std::vector<std::uint8_t> patternBytes(std::size_t size, std::uint32_t seed);
+
+}  // namespace starsail::engine::testing
