@@ -1,0 +1,21 @@
+# shellcheck shell=bash
+# The benchmark settings, from the environment (sizes take K, M, G suffixes, powers of 1024).
+# BENCH_QUICK=1 makes every default small, for a run of a minute or so.
+
+bytes_of() { numfmt --from=iec "$1"; }
+
+if [ "${BENCH_QUICK:-0}" = 1 ]; then
+  default_large=128M default_throttle=8M default_resume=64M default_memory=256M default_rounds=1
+else
+  default_large=1G default_throttle=64M default_resume=256M default_memory=4G default_rounds=3
+fi
+
+CONNECTIONS=${BENCH_CONNECTIONS:-8}                             # engine and aria2c (1..16)
+LARGE_SIZE=$(bytes_of "${BENCH_LARGE_SIZE:-$default_large}")       # 1. file on disk
+ROUNDS=${BENCH_ROUNDS:-$default_rounds}                          # 1. runs per tool; the best counts
+THROTTLE_SIZE=$(bytes_of "${BENCH_THROTTLE_SIZE:-$default_throttle}")  # 2. throttled server
+THROTTLE_RATE=$(bytes_of "${BENCH_THROTTLE_RATE:-2M}")             # 2. and 3. bytes/s per connection
+RESUME_SIZE=$(bytes_of "${BENCH_RESUME_SIZE:-$default_resume}")    # 3. resume after a kill
+MEMORY_SIZE=$(bytes_of "${BENCH_MEMORY_SIZE:-$default_memory}")    # 4. peak memory
+PARTS=${BENCH_PARTS:-large_file throttled resume memory}          # which of them, in order
+FETCH_TIMEOUT=${BENCH_TIMEOUT:-1800}                            # seconds for any one download

@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""A file server that holds every connection to a fixed rate, the way many mirrors do, so that
+a segmented download has something to gain. It serves one file with byte ranges, ETag and
+Last-Modified, and counts the body bytes it has sent: GET /sent answers the total so far.
+
+    throttle_server.py FILE RATE   (RATE in bytes per second per connection)
+
+It listens on a free port of 127.0.0.1 and prints the port as its first line."""
+import email.utils
+import http.server
+import os
+import re
+import sys
+import threading
+import time
+
+CHUNK = 64 * 1024
+
+
+class SentBytes:
+    def __init__(self):
+        self._lock = threading.Lock()
+        self.total = 0
+
+    def add(self, count):
+        with self._lock:
+            self.total += count
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def do_HEAD(self):
+        self.serve_file(with_body=False)
+
+    def do_GET(self):
+        if self.path == "/sent":
+            self.send_small(200, str(self.server.sent.total))
+        else:
+            self.serve_file(with_body=True)
+
+    def send_small(self, status, text, headers=()):
+        body = text.encode()
+        self.send_response(status)
+        for name, value in headers:
+            self.send_header(name, value)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def wanted_range(self, size):
+        """(first, last, partial) for the Range header; None when nothing of the file is in it."""
+        match = re.fullmatch(r"bytes=(\d*)-(\d*)", self.headers.get("Range", "").strip())
+        if not match or not (match[1] or match[2]):
+            return 0, size - 1, False
+        if match[1]:
+            first = int(match[1])
+            last = min(int(match[2]), size - 1) if match[2] else size - 1
+        else:
+            first, last = max(0, size - int(match[2])), size - 1
+        return (first, last, True) if first <= last else None
+
+    def serve_file(self, with_body):
+        server = self.server
+        if self.path != server.url_path:
+            self.send_small(404, "not found")
+            return
+        wanted = self.wanted_range(server.size)
+        if wanted is None:
+            self.send_small(416, "", [("Content-Range", f"bytes */{server.size}")])
+            return
+        first, last, partial = wanted
+        self.send_response(206 if partial else 200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(last - first + 1))
+        self.send_header("Accept-Ranges", "bytes")
+        self.send_header("ETag", server.etag)
+        self.send_header("Last-Modified", server.last_modified)
+        if partial:
+            self.send_header("Content-Range", f"bytes {first}-{last}/{server.size}")
+        self.end_headers()
+        if with_body:
+            self.send_paced(first, last - first + 1)
+
+    def send_paced(self, offset, length):
+        started = time.monotonic()
+        sent = 0
+        with open(self.server.file, "rb") as source:
+            source.seek(offset)
+            while sent < length:
+                data = source.read(min(CHUNK, length - sent))
+                if not data:
+                    break
+                delay = started + sent / self.server.rate - time.monotonic()
+                if delay > 0:
+                    time.sleep(delay)
+                try:
+                    self.wfile.write(data)
+                except (BrokenPipeError, ConnectionResetError):
+                    self.close_connection = True
+                    return
+                sent += len(data)
+                self.server.sent.add(len(data))
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    file, rate = sys.argv[1], int(sys.argv[2])
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server.daemon_threads = True
+    stat = os.stat(file)
+    server.file = file
+    server.url_path = "/" + os.path.basename(file)
+    server.size = stat.st_size
+    server.rate = rate
+    server.etag = f'"{stat.st_size:x}-{stat.st_mtime_ns:x}"'
+    server.last_modified = email.utils.formatdate(stat.st_mtime, usegmt=True)
+    server.sent = SentBytes()
+    print(server.server_address[1], flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
