@@ -32,6 +32,7 @@ TEST_F(EngineTask, GoesFromPausedThroughStartingAndDownloadingToComplete) {
   EXPECT_GT(midway.percent, 0.0f);
   EXPECT_LT(midway.percent, 1.0f);
   EXPECT_GE(midway.sources, 2);
+  EXPECT_GT(midway.speed, 0);
   EXPECT_TRUE(midway.originUsable);
 
   server.release();
