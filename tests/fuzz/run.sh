@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for a while (FUZZ_SECONDS, default 60).
+# Usage: tests/fuzz/run.sh [TARGET]
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
+OUT="$ROOT/build/fuzz"
+SECONDS_EACH="${FUZZ_SECONDS:-60}"
+mkdir -p "$OUT"
+UTIL_SOURCES=$(ls "$ROOT"/util/*.cpp | grep -v -e 'codepage_posix' -e 'codepage\.cpp')
+for source in "$ROOT"/tests/fuzz/*_fuzz.cpp; do
+  name=$(basename "$source" .cpp)
+  [ -z "${1:-}" ] || [ "$1" = "$name" ] || continue
+  clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -I"$ROOT" "$source" $UTIL_SOURCES -o "$OUT/$name"
+  mkdir -p "$OUT/$name.corpus"
+  cp -n "$ROOT/tests/fuzz/seeds/$name"/* "$OUT/$name.corpus/" 2>/dev/null || true
+  "$OUT/$name" -max_total_time="$SECONDS_EACH" -timeout=5 -max_len=4096 "$OUT/$name.corpus" 2>"$OUT/$name.log" \
+    && echo "fuzz $name: no crash in ${SECONDS_EACH}s" || { tail -40 "$OUT/$name.log"; echo "fuzz $name: FAILED"; exit 1; }
+done
