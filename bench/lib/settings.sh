@@ -5,9 +5,9 @@
 bytes_of() { numfmt --from=iec "$1"; }
 
 if [ "${BENCH_QUICK:-0}" = 1 ]; then
-  default_large=128M default_throttle=8M default_resume=64M default_memory=256M default_rounds=1
+  default_large=128M default_throttle=8M default_resume=192M default_memory=256M default_rounds=1
 else
-  default_large=1G default_throttle=64M default_resume=256M default_memory=4G default_rounds=3
+  default_large=1G default_throttle=64M default_resume=1G default_memory=4G default_rounds=3
 fi
 
 CONNECTIONS=${BENCH_CONNECTIONS:-8}                             # engine and aria2c (1..16)

@@ -24,6 +24,8 @@ bench_resume() {
   after=$(throttle_sent)
   local again=$((after - before - RESUME_SIZE)) segment=$((RESUME_SIZE / n))
   echo "  resumed to the end: the server sent $(mib $((after - before))) for $(mib "$RESUME_SIZE")"
+  echo "  fetched again: $(mib "$again"), $(awk -v b="$again" -v r=$((n * THROTTLE_RATE)) 'BEGIN { printf "%.1f", b / r }') s" \
+       "of the server's $(mib $((n * THROTTLE_RATE)))/s (the engine's journal lags by up to its checkpoint_ms)"
   summary_row "resume: fetched again" "$(mib "$again")" "< 1 segment" "$(meets "$again" '<' "$segment")"
   summary_row "resume: one segment (file / $n conn)" "$(mib "$segment")" "-" "-"
 }
