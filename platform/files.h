@@ -1,5 +1,6 @@
 // Files and folders of the machine. Paths are Windows paths in UTF-8 ("C:\StarSail\x.ini").
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,5 +12,43 @@ std::string programFolder();
 
 // The whole content of a file; nothing when it cannot be read.
 std::optional<std::string> readWholeFile(std::string_view path);
+
+// True when the file or folder exists (PathFileExists).
+bool pathExists(std::string_view path);
+
+// True when the path is a folder (PathIsDirectory).
+bool folderExists(std::string_view path);
+
+// Creates every missing folder of a path that ends with a backslash (the part after the last
+// backslash is taken as a file name and not created). True when the folder exists afterwards.
+bool createFolderPath(std::string_view path);
+
+// Writes the bytes as the whole file in one write: the file is created, or truncated when it
+// exists, and opened for writing with no sharing; no folder is created on the way. True when
+// the file could be opened and every byte was written.
+bool writeWholeFile(std::string_view path, std::string_view bytes);
+
+// Copies a file over an existing one, whatever that one's read-only, hidden or system flags.
+bool copyFileReplacing(std::string_view from, std::string_view to);
+
+// Deletes a file; true when it is gone afterwards.
+bool removeFile(std::string_view path);
+
+// The size of a file; nothing for a folder or a path that does not exist.
+std::optional<std::uint64_t> fileSize(std::string_view path);
+
+// The Windows folder (GetWindowsDirectory), without a trailing backslash.
+std::string windowsDirectory();
+
+// The folder that holds the system's own programs as this program must name them: System32,
+// or Sysnative for a 32-bit program on 64-bit Windows. Ends with a backslash.
+std::string nativeSystemFolder();
+
+// The temporary folder (GetTempPath), ending with a backslash.
+std::string tempFolder();
+
+// The file name of the path as GetFileTitle gives it (with or without its extension, after
+// the user's setting for known extensions); empty when that fails.
+std::string fileTitleOf(std::string_view path);
 
 }  // namespace starsail

@@ -28,11 +28,24 @@ void resetMachine() {
   m.shellOpened.clear();
   m.restartRequests = 0;
   m.privilegeRequests = 0;
-  addDrive('C');
+  m.drives.clear();
+  m.physicalDisks.clear();
+  m.writeFaults.clear();
+  m.shellCopyOutcome = ShellCopyOutcome::copies;
+  m.shellCopies.clear();
+  m.testMachine = true;
+  m.wow64 = false;
+  addDrive('C', DriveFacts{});
 }
 
 void addDrive(char letter) {
   std::filesystem::create_directories(machine().root / std::string(1, char(std::toupper(letter))));
+}
+
+void addDrive(char letter, DriveFacts facts) {
+  addDrive(letter);
+  std::lock_guard guard(machine().lock);
+  machine().drives[char(std::toupper(static_cast<unsigned char>(letter)))] = facts;
 }
 
 std::filesystem::path hostPath(std::string_view windowsPath) {

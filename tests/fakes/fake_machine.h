@@ -1,10 +1,12 @@
 // The fake machine behind the native tests: drives are folders under a temporary root,
 // programs are scripted answers, and what the program asks of the machine is recorded.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,21 @@ struct ProgramCall {
   bool hidden = false;
   bool wait = false;
 };
+
+// What the storage driver and the file-system object say about one drive letter.
+struct DriveFacts {
+  int deviceNumber = 0;     // physical disk, from 0; below 0: the driver gives no numbers
+  int partitionNumber = 1;  // partition, from 1
+  int typeCode = 2;         // 1 removable, 2 fixed, 3 network, 4 CD-ROM, 5 RAM disk
+  std::optional<std::uint64_t> freeBytes = std::uint64_t(100) << 30;
+};
+
+// How a write to one path goes wrong: refused (nothing written, false), or cut short while
+// the writer is told it succeeded.
+enum class WriteFault { refused, truncated };
+
+// How the shell's progress copy ends.
+enum class ShellCopyOutcome { copies, cancelled, fails };
 
 struct Machine {
   std::filesystem::path root;      // drive X: is the folder root / "X"
@@ -36,6 +53,17 @@ struct Machine {
   int restartRequests = 0;
   int privilegeRequests = 0;
 
+  // Disks: facts per upper-case drive letter (a letter without facts answers no numbers and,
+  // when its folder exists, the fixed type); physical disks by index, their bytes from byte 0.
+  std::map<char, DriveFacts> drives;
+  std::map<int, std::string> physicalDisks;
+  // Writes that fail, by lower-case Windows path.
+  std::map<std::string, WriteFault> writeFaults;
+  ShellCopyOutcome shellCopyOutcome = ShellCopyOutcome::copies;
+  std::vector<std::pair<std::string, std::string>> shellCopies;  // (from, to), in order
+  bool testMachine = true;  // false: the machine behaves as a real one with a real boot disk
+  bool wow64 = false;       // a 32-bit program on 64-bit Windows
+
   std::recursive_mutex lock;  // guards the records against worker threads
 };
 
@@ -49,6 +77,9 @@ std::filesystem::path hostPath(std::string_view windowsPath);
 
 // Creates the folder of a drive letter.
 void addDrive(char letter);
+
+// Creates the folder of a drive letter and sets its facts.
+void addDrive(char letter, DriveFacts facts);
 
 // The lower-case file name of a command line's program ("C:\x\Ghost32.EXE -a" -> "ghost32.exe").
 std::string programName(std::string_view commandLine);

@@ -1,0 +1,31 @@
+// The program's usual notice: a message box titled "温馨提示" with the one button "我知道了",
+// and the texts of the hand-off's notices.
+#pragma once
+#include <string_view>
+
+namespace starsail {
+
+void showNotice(std::string_view text);
+
+namespace notice {
+
+inline constexpr std::string_view writeFailed = "文件写入失败，请关闭安全软件且以管理员权限运行！";
+inline constexpr std::string_view liveRestoreDone =
+    "系统还原完成，需要使用引导修复才可以开启双系统功能！去小工具里找找吧^_^";
+inline constexpr std::string_view imageMissing = "目标文件不存在，请重新选择映像文件！";
+inline constexpr std::string_view developmentBuild =
+    "当前为开发版本，未包含系统重装所需的引导文件，无法执行此操作！";
+inline constexpr std::string_view standInPayloads =
+    "当前为测试版本，所带的引导文件仅供测试使用，不能在本机执行此操作！";
+inline constexpr std::string_view unsupportedWindows = "暂不支持在当前系统版本下添加启动项，无法执行此操作！";
+inline constexpr std::string_view systemDriveUnknown = "未能获取系统盘信息，请重新进行环境检测后重试！";
+inline constexpr std::string_view diskNumbersUnknown = "无法获取磁盘分区信息，请以管理员权限运行后重试！";
+inline constexpr std::string_view noPlaceForImage =
+    "映像文件需要先复制到其它本地磁盘，但没有空间足够的本地磁盘可以存放，请将映像文件放到要还原的分区以外的本地磁盘后重试！";
+inline constexpr std::string_view bootFilesMissing = "未在活动分区上找到系统启动文件，无法添加启动项，请检查活动分区后重试！";
+inline constexpr std::string_view noBcdEditor = "未找到启动配置编辑程序 bcdedit.exe，无法添加启动项！";
+inline constexpr std::string_view bootEntryFailed = "启动项添加失败，请关闭安全软件且以管理员权限运行！";
+inline constexpr std::string_view ghostNotStarted = "Ghost 程序无法启动，系统还原未执行！";
+
+}  // namespace notice
+}  // namespace starsail

@@ -1,0 +1,60 @@
+// A test double for the outside programs the hand-off starts (bcdedit, diskpart, ghost32,
+// attrib): appends its command line to C:\recorded-commands.txt and changes nothing. As
+// bcdedit.exe it answers /create as the BCD editor does, with the new entry's identifier, and
+// /enum as if that entry were the default of the store, and a Windows entry the default of the
+// exported copy (\Boot\BCD_).
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr const wchar_t* logPath = L"C:\\recorded-commands.txt";
+constexpr const char* createdAnswer = "The entry {5e3f2c1a-7b44-11ee-9c2d-0a1b2c3d4e5f} was successfully created.\r\n";
+constexpr const char* storeDefault =
+    "Real-mode Boot Sector\r\n--------------------\r\nidentifier              {5e3f2c1a-7b44-11ee-9c2d-0a1b2c3d4e5f}\r\n";
+constexpr const char* exportedDefault =
+    "Windows Boot Loader\r\n-------------------\r\nidentifier              {7a1e0c52-0b1d-11ee-8a6e-806e6f6e6963}\r\n";
+
+void print(const char* text) {
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text, DWORD(strlen(text)), &written, nullptr);
+}
+
+std::string utf8(const std::wstring& text) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), int(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(size_t(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), int(text.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+void append(const std::string& line) {
+  HANDLE log = CreateFileW(logPath, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (log == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(log, line.data(), DWORD(line.size()), &written, nullptr);
+  CloseHandle(log);
+}
+
+std::wstring ownName() {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring name = path;
+  name.erase(0, name.find_last_of(L"\\/") + 1);
+  CharLowerW(name.data());
+  return name;
+}
+
+}  // namespace
+
+int wmain() {
+  const std::wstring commandLine = GetCommandLineW();
+  append(utf8(commandLine) + "\r\n");
+  if (ownName() != L"bcdedit.exe") return 0;
+  if (commandLine.find(L" /create ") != std::wstring::npos) print(createdAnswer);
+  if (commandLine.find(L" /enum ") != std::wstring::npos)
+    print(commandLine.find(L"\\Boot\\BCD_ ") != std::wstring::npos ? exportedDefault : storeDefault);
+  return 0;
+}

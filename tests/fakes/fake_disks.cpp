@@ -1,0 +1,58 @@
+// Disks on the fake machine: drive facts and physical-disk bytes the test sets.
+#include <cctype>
+
+#include "platform/disks.h"
+#include "tests/fakes/fake_machine.h"
+
+namespace starsail {
+namespace {
+
+const fake::DriveFacts* factsOf(char letter) {
+  auto& drives = fake::machine().drives;
+  auto it = drives.find(char(std::toupper(static_cast<unsigned char>(letter))));
+  return it == drives.end() ? nullptr : &it->second;
+}
+
+bool driveFolderExists(char letter) {
+  return std::filesystem::is_directory(fake::machine().root / std::string(1, char(std::toupper(letter))));
+}
+
+}  // namespace
+
+std::optional<StorageNumbers> storageNumbersOfVolume(char letter) {
+  std::lock_guard guard(fake::machine().lock);
+  const fake::DriveFacts* facts = factsOf(letter);
+  if (!facts || facts->deviceNumber < 0 || !driveFolderExists(letter)) return std::nullopt;
+  return StorageNumbers{facts->deviceNumber, facts->partitionNumber};
+}
+
+int driveTypeCode(char letter) {
+  std::lock_guard guard(fake::machine().lock);
+  if (!driveFolderExists(letter)) return 0;
+  const fake::DriveFacts* facts = factsOf(letter);
+  return facts ? facts->typeCode : 2;
+}
+
+std::optional<std::string> readDiskBytes(int diskIndex, std::uint64_t offset, std::size_t count) {
+  std::lock_guard guard(fake::machine().lock);
+  auto& disks = fake::machine().physicalDisks;
+  auto it = disks.find(diskIndex);
+  if (it == disks.end() || offset + count > it->second.size()) return std::nullopt;
+  return it->second.substr(offset, count);
+}
+
+std::optional<std::uint64_t> freeSpaceBytes(char letter) {
+  std::lock_guard guard(fake::machine().lock);
+  const fake::DriveFacts* facts = factsOf(letter);
+  if (!facts || !driveFolderExists(letter)) return std::nullopt;
+  return facts->freeBytes;
+}
+
+std::vector<char> logicalDriveLetters() {
+  std::vector<char> letters;
+  for (char letter = 'A'; letter <= 'Z'; ++letter)
+    if (driveFolderExists(letter)) letters.push_back(letter);
+  return letters;
+}
+
+}  // namespace starsail

@@ -1,0 +1,87 @@
+// Files on the fake machine: the folders under its root, with the write faults a test sets.
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+
+#include "platform/files.h"
+#include "tests/fakes/fake_machine.h"
+
+namespace starsail {
+namespace {
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return out;
+}
+
+std::optional<fake::WriteFault> faultOf(std::string_view path) {
+  std::lock_guard guard(fake::machine().lock);
+  auto& faults = fake::machine().writeFaults;
+  auto it = faults.find(lower(path));
+  if (it == faults.end()) return std::nullopt;
+  return it->second;
+}
+
+// A folder of the fake machine that exists on every real one; made when first asked for.
+std::string existingFolder(const char* windowsPath) {
+  std::filesystem::create_directories(fake::hostPath(windowsPath));
+  return windowsPath;
+}
+
+}  // namespace
+
+bool pathExists(std::string_view path) { return std::filesystem::exists(fake::hostPath(path)); }
+
+bool folderExists(std::string_view path) { return std::filesystem::is_directory(fake::hostPath(path)); }
+
+bool createFolderPath(std::string_view path) {
+  const auto end = path.find_last_of('\\');
+  if (end == std::string_view::npos) return true;
+  std::error_code ec;
+  std::filesystem::create_directories(fake::hostPath(path.substr(0, end)), ec);
+  return std::filesystem::is_directory(fake::hostPath(path.substr(0, end)));
+}
+
+bool writeWholeFile(std::string_view path, std::string_view bytes) {
+  const auto fault = faultOf(path);
+  if (fault == fake::WriteFault::refused) return false;
+  std::ofstream out(fake::hostPath(path), std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(bytes.data(), std::streamsize(fault == fake::WriteFault::truncated ? bytes.size() / 2 : bytes.size()));
+  return bool(out);
+}
+
+bool copyFileReplacing(std::string_view from, std::string_view to) {
+  if (faultOf(to)) return false;
+  std::error_code ec;
+  return std::filesystem::copy_file(fake::hostPath(from), fake::hostPath(to),
+                                    std::filesystem::copy_options::overwrite_existing, ec);
+}
+
+bool removeFile(std::string_view path) {
+  std::error_code ec;
+  std::filesystem::remove(fake::hostPath(path), ec);
+  return !std::filesystem::exists(fake::hostPath(path));
+}
+
+std::optional<std::uint64_t> fileSize(std::string_view path) {
+  const auto host = fake::hostPath(path);
+  if (!std::filesystem::is_regular_file(host)) return std::nullopt;
+  return std::filesystem::file_size(host);
+}
+
+std::string windowsDirectory() { return existingFolder("C:\\WINDOWS"); }
+
+std::string nativeSystemFolder() {
+  return fake::machine().wow64 ? "C:\\WINDOWS\\Sysnative\\" : existingFolder("C:\\WINDOWS\\system32") + "\\";
+}
+
+std::string tempFolder() { return existingFolder("C:\\TEMP") + "\\"; }
+
+std::string fileTitleOf(std::string_view path) {
+  const auto slash = path.find_last_of("\\/:");
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+}  // namespace starsail

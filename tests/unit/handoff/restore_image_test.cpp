@@ -1,0 +1,279 @@
+// restoreImage on the fake machine, one scenario per row: which path it takes, what it asks,
+// what it starts, what it writes where, and whether it restarts.
+#include <functional>
+
+#include "app/app_state.h"
+#include "handoff/notice.h"
+#include "handoff/restore_image.h"
+#include "tests/fakes/fake_machine.h"
+#include "tests/fakes/fake_payload.h"
+#include "tests/fakes/headless_kit.h"
+#include "tests/unit/handoff/handoff_fixture.h"
+
+namespace starsail::test {
+namespace {
+
+const std::string confirmation = "确认之后将会执行系统重装命令并自动重启，是否确认系统重装操作？";
+const std::string imageBytes = "GHOST IMAGE BYTES";
+
+std::string dosTxt(const std::string& source, const std::string& target) {
+  return "@ECHO OFF\r\nGhost.exe -noide -clone,mode=pload,src=\"" + source + "\":1,dst=" + target +
+         " -fro -crcignore -ntc- -ntexact -sure -fx -nousb";
+}
+
+// The BCD editor's commands run with runProgram for a registration on the boot partition.
+std::vector<std::string> bcdCalls(const std::string& bootPartition) {
+  const std::string e = "bcdedit.exe /store " + bootPartition + "\\boot\\BCD";
+  return {e + " /export " + bootPartition + "\\Boot\\BCD_", e + " /set " + createdId + " path \\smldr.mbr",
+          e + " /displayorder " + createdId + " /addlast", e + " /timeout 2", e + " /default " + createdId,
+          e + " /set " + createdId + " device partition=" + bootPartition};
+}
+
+std::vector<std::string> plus(std::vector<std::string> first, const std::vector<std::string>& then) {
+  first.insert(first.end(), then.begin(), then.end());
+  return first;
+}
+
+std::string liveGhost(const std::string& image, const std::string& target) {
+  return "ghost32.exe -clone,mode=pload,src=\"" + image + "\":1,dst=" + target +
+         " -fro -crcignore -ntc- -ntexact -sure -fx  -batch -fmount";
+}
+
+struct RestoreCase {
+  const char* what;
+  std::function<void()> arrange;
+  std::string bootPartition, systemDrive, targetDrive, imagePath;
+  std::vector<std::string> boxes;  // texts, in order
+  std::vector<std::string> calls;  // runProgram command lines, in order
+  bool restarted;
+  std::string dosTxtDrive;  // where dos.txt must be ("" nowhere)
+  std::string dosTxt;
+  bool nothingWritten = false;  // every file of the machine as before
+};
+
+class RestoreImageTest : public HandOffTest {
+ protected:
+  void arrangeMachine() {
+    makeWin7Machine();
+    fake::addDrive('D', {0, 2, 2, std::uint64_t(200) << 30});
+    fake::addDrive('E', {1, 1, 1, std::uint64_t(8) << 30});  // a USB stick, second disk
+    writeFile("D:\\WIN7.GHO", imageBytes);
+    appState().imageStoreRoot = "D:\\";
+  }
+
+  void run(const RestoreCase& c) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    arrangeMachine();
+    c.arrange();
+    const auto before = filesOnMachine();
+    std::string boot = c.bootPartition, system = c.systemDrive, target = c.targetDrive, image = c.imagePath;
+    restoreImage(boot, system, target, image, "SATA", 1);
+    EXPECT_EQ(boxTexts(), c.boxes);
+    EXPECT_EQ(programCalls(), c.calls);
+    EXPECT_EQ(fake::machine().restartRequests, c.restarted ? 1 : 0);
+    for (const char* drive : {"C:", "D:", "E:", "F:"}) {
+      const bool expected = c.dosTxtDrive == drive;
+      EXPECT_EQ(exists(std::string(drive) + "\\dos.txt"), expected) << drive;
+      if (expected) {
+        EXPECT_EQ(readFile(std::string(drive) + "\\smldr"), loaderBytes);
+        EXPECT_EQ(readFile(std::string(drive) + "\\dos.txt"), c.dosTxt);
+        EXPECT_EQ(readFile(std::string(drive) + "\\smdos.ima"), dosImageBytes);
+      }
+    }
+    if (c.nothingWritten) EXPECT_EQ(filesOnMachine(), before);
+  }
+};
+
+TEST_F(RestoreImageTest, StagedReinstallOfTheSystemDrive) {
+  const RestoreCase cases[] = {
+      {"Windows 7", [] {}, "C:", "C:", "C:", "D:\\WIN7.GHO", {confirmation}, bcdCalls("C:"), true, "C:",
+       dosTxt("1:2:\\WIN7.GHO", "1:1")},
+      {"Windows XP",
+       [this] {
+         makeXpMachine();
+       },
+       "C:", "C:", "C:", "D:\\WIN7.GHO", {confirmation},
+       {"attrib -s -r -h C:\\boot.ini", "attrib +s +r +h C:\\boot.ini"}, true, "C:", dosTxt("1:2:\\WIN7.GHO", "1:1")},
+      {"the target as a bare letter is the system drive", [] {}, "C:", "C:", "C", "D:\\WIN7.GHO", {confirmation},
+       bcdCalls("C:"), true, "C:", dosTxt("1:2:\\WIN7.GHO", "1:1")},
+      {"the target in lower case is the system drive too", [] {}, "C:", "C:", "c:\\", "D:\\WIN7.GHO", {confirmation},
+       bcdCalls("C:"), true, "C:", dosTxt("1:2:\\WIN7.GHO", "1:1")},
+      {"the countdown runs out", [] { fake::kit().answers = {1}; }, "C:", "C:", "C:", "D:\\WIN7.GHO", {confirmation},
+       bcdCalls("C:"), true, "C:", dosTxt("1:2:\\WIN7.GHO", "1:1")},
+  };
+  for (const RestoreCase& c : cases) run(c);
+}
+
+TEST_F(RestoreImageTest, WhereTheHandOffFilesGo) {
+  const RestoreCase cases[] = {
+      {"another active partition on the first disk is replaced by the system drive's",
+       [] { fake::addDrive('F', {0, 3, 2, {}}); }, "F:", "C:", "C:", "D:\\WIN7.GHO", {confirmation},
+       plus({"diskpart /s C:\\TEMP\\diskpart.txt"}, bcdCalls("C:")), true, "C:", dosTxt("1:2:\\WIN7.GHO", "1:1")},
+      {"a letterless active partition on the first disk likewise", [] {}, ":", "C:", "C:", "D:\\WIN7.GHO",
+       {confirmation}, plus({"diskpart /s C:\\TEMP\\diskpart.txt"}, bcdCalls("C:")), true, "C:",
+       dosTxt("1:2:\\WIN7.GHO", "1:1")},
+      {"a system drive on another disk keeps the active partition",
+       [] {
+         fake::addDrive('C', {1, 1, 2, {}});
+         fake::addDrive('F', {0, 1, 2, {}});
+         writeFile("F:\\bootmgr", "BOOTMGR");
+         writeFile("F:\\boot\\BCD", "regf store");
+       },
+       "F:", "C:", "C:", "D:\\WIN7.GHO", {confirmation}, bcdCalls("F:"), true, "F:", dosTxt("1:2:\\WIN7.GHO", "2:1")},
+      {"no active partition known", [] {}, "", "C:", "C:", "D:\\WIN7.GHO", {confirmation}, bcdCalls("C:"), true, "C:",
+       dosTxt("1:2:\\WIN7.GHO", "1:1")},
+  };
+  for (const RestoreCase& c : cases) run(c);
+  // The script of the first row.
+  run(cases[0]);
+  EXPECT_EQ(readFile("C:\\TEMP\\diskpart.txt"), "select disk 0\r\nselect partition 1\r\nactive");
+}
+
+TEST_F(RestoreImageTest, WhereGhostReadsTheImage) {
+  const RestoreCase cases[] = {
+      {"an image on a USB stick is copied to the image store root", [] { writeFile("E:\\Sys\\WIN7.GHO", imageBytes); },
+       "C:", "C:", "C:", "E:\\Sys\\WIN7.GHO", {confirmation}, bcdCalls("C:"), true, "C:",
+       dosTxt("1:2:\\WIN7.GHO", "1:1")},
+      {"an image on the partition being restored is copied to the image store root",
+       [] { writeFile("C:\\Images\\XP.GHO", imageBytes); }, "C:", "C:", "C:", "C:\\Images\\XP.GHO", {confirmation},
+       bcdCalls("C:"), true, "C:", dosTxt("1:2:\\XP.GHO", "1:1")},
+      {"an image on the partition being restored, no image store root",
+       [] {
+         writeFile("C:\\Images\\XP.GHO", imageBytes);
+         appState().imageStoreRoot.clear();
+       },
+       "C:", "C:", "C:", "C:\\Images\\XP.GHO", {std::string(notice::noPlaceForImage)}, {}, false, "", "", true},
+      {"an image on a USB stick, the store root without room for it",
+       [] {
+         writeFile("E:\\WIN7.GHO", imageBytes);
+         fake::addDrive('D', {0, 2, 2, std::uint64_t(4)});
+       },
+       "C:", "C:", "C:", "E:\\WIN7.GHO", {std::string(notice::noPlaceForImage)}, {}, false, "", "", true},
+      {"an image on a USB stick, the store root on the stick itself",
+       [] {
+         writeFile("E:\\WIN7.GHO", imageBytes);
+         appState().imageStoreRoot = "E:\\";
+       },
+       "C:", "C:", "C:", "E:\\WIN7.GHO", {std::string(notice::noPlaceForImage)}, {}, false, "", "", true},
+      {"the copy is cancelled in the shell's window",
+       [] {
+         writeFile("E:\\WIN7.GHO", imageBytes);
+         fake::machine().shellCopyOutcome = fake::ShellCopyOutcome::cancelled;
+       },
+       "C:", "C:", "C:", "E:\\WIN7.GHO", {confirmation}, {}, false, "", ""},
+      {"the image does not exist", [] {}, "C:", "C:", "C:", "D:\\NONE.GHO", {std::string(notice::imageMissing)}, {},
+       false, "", "", true},
+      {"the image is empty", [] { writeFile("D:\\WIN7.GHO", ""); }, "C:", "C:", "C:", "D:\\WIN7.GHO",
+       {std::string(notice::imageMissing)}, {}, false, "", "", true},
+  };
+  for (const RestoreCase& c : cases) run(c);
+  run(cases[0]);
+  EXPECT_EQ(fake::machine().shellCopies,
+            (std::vector<std::pair<std::string, std::string>>{{"E:\\Sys\\WIN7.GHO", "D:\\WIN7.GHO"}}));
+  EXPECT_EQ(readFile("D:\\WIN7.GHO"), imageBytes);
+}
+
+TEST_F(RestoreImageTest, RefusedOrStoppedBeforeTheBootMenuChanges) {
+  const RestoreCase cases[] = {
+      {"cancel in the countdown", [] { fake::kit().answers = {2}; }, "C:", "C:", "C:", "D:\\WIN7.GHO", {confirmation},
+       {}, false, "", "", true},
+      {"the loader cannot be written",
+       [] { fake::machine().writeFaults["c:\\smldr"] = fake::WriteFault::refused; }, "C:", "C:", "C:", "D:\\WIN7.GHO",
+       {confirmation, std::string(notice::writeFailed)}, {}, false, "", ""},
+      {"the DOS image is cut short",
+       [] { fake::machine().writeFaults["c:\\smdos.ima"] = fake::WriteFault::truncated; }, "C:", "C:", "C:",
+       "D:\\WIN7.GHO", {confirmation, std::string(notice::writeFailed)}, {}, false, "", ""},
+      {"the BCD editor gives no identifier",
+       [] { fake::machine().consolePrograms["bcdedit.exe"] = [](const std::string&) { return std::string(); }; }, "C:",
+       "C:", "C:", "D:\\WIN7.GHO", {confirmation, std::string(notice::bootEntryFailed)},
+       {"bcdedit.exe /store C:\\boot\\BCD /export C:\\Boot\\BCD_"}, false, "C:", dosTxt("1:2:\\WIN7.GHO", "1:1")},
+      {"a Windows version without a known boot menu", [] { fake::machine().windowsVersion = "6.3"; }, "C:", "C:", "C:",
+       "D:\\WIN7.GHO", {std::string(notice::unsupportedWindows)}, {}, false, "", "", true},
+      {"a build without the loader", [] { fake::removePayload("smldr"); }, "C:", "C:", "C:", "D:\\WIN7.GHO",
+       {std::string(notice::developmentBuild)}, {}, false, "", "", true},
+      {"the test build's stand-ins on a real machine",
+       [] {
+         fake::resetPayloads();
+         fake::machine().testMachine = false;
+       },
+       "C:", "C:", "C:", "D:\\WIN7.GHO", {std::string(notice::standInPayloads)}, {}, false, "", "", true},
+      {"no BCD store on the boot partition",
+       [] { std::filesystem::remove(fake::hostPath("C:\\boot\\BCD")); }, "C:", "C:", "C:", "D:\\WIN7.GHO",
+       {std::string(notice::bootFilesMissing)}, {}, false, "", "", true},
+      {"a letterless active partition while the system drive is on another disk",
+       [] { fake::addDrive('C', {1, 1, 2, {}}); }, ":", "C:", "C:", "D:\\WIN7.GHO",
+       {std::string(notice::bootFilesMissing)}, {}, false, "", "", true},
+      {"the system drive is not known", [] {}, "C:", "", "C:", "D:\\WIN7.GHO",
+       {std::string(notice::systemDriveUnknown)}, {}, false, "", "", true},
+      {"the target has no disk numbers", [] {}, "C:", "C:", "Q", "D:\\WIN7.GHO",
+       {std::string(notice::diskNumbersUnknown)}, {}, false, "", "", true},
+  };
+  for (const RestoreCase& c : cases) run(c);
+}
+
+TEST_F(RestoreImageTest, LiveRestoreOntoAnotherPartition) {
+  const std::string done(notice::liveRestoreDone);
+  const RestoreCase cases[] = {
+      {"writes Ghost for Windows, runs it, reports and restarts", [] { writeFile("C:\\Images\\XP.GHO", imageBytes); },
+       "C:", "C:", "D:", "C:\\Images\\XP.GHO", {done}, {liveGhost("C:\\Images\\XP.GHO", "1:2")}, true, "", ""},
+      {"an image on a USB stick is read where it lies", [] { writeFile("E:\\XP.GHO", imageBytes); }, "C:", "C:", "D",
+       "E:\\XP.GHO", {done}, {liveGhost("E:\\XP.GHO", "1:2")}, true, "", ""},
+      {"an image on the target partition is copied to the store root first",
+       [] {
+         fake::addDrive('F', {1, 2, 2, std::uint64_t(50) << 30});
+         appState().imageStoreRoot = "F:\\";
+       },
+       "C:", "C:", "D:", "D:\\WIN7.GHO", {done}, {liveGhost("F:\\WIN7.GHO", "1:2")}, true, "", ""},
+      {"an image on the target partition with the store root there too", [] {}, "C:", "C:", "D:", "D:\\WIN7.GHO",
+       {std::string(notice::noPlaceForImage)}, {}, false, "", "", true},
+      {"Ghost for Windows cannot be started",
+       [] {
+         writeFile("C:\\Images\\XP.GHO", imageBytes);
+         fake::machine().missingPrograms.push_back("ghost32.exe");
+       },
+       "C:", "C:", "D:", "C:\\Images\\XP.GHO", {std::string(notice::ghostNotStarted)},
+       {liveGhost("C:\\Images\\XP.GHO", "1:2")}, false, "", ""},
+      {"a build without Ghost for Windows",
+       [] {
+         writeFile("C:\\Images\\XP.GHO", imageBytes);
+         fake::removePayload("ghost32.exe");
+       },
+       "C:", "C:", "D:", "C:\\Images\\XP.GHO", {std::string(notice::developmentBuild)}, {}, false, "", "", true},
+  };
+  for (const RestoreCase& c : cases) run(c);
+  run(cases[0]);
+  EXPECT_EQ(readFile("C:\\WINDOWS\\ghost32.exe"), "MZ ghost32");
+  ASSERT_EQ(fake::machine().programCalls.size(), 1u);
+  EXPECT_FALSE(fake::machine().programCalls[0].hidden);
+  EXPECT_TRUE(fake::machine().programCalls[0].wait);
+}
+
+TEST_F(RestoreImageTest, AGhostForWindowsAlreadyThereRunsUnchanged) {
+  arrangeMachine();
+  writeFile("C:\\WINDOWS\\ghost32.exe", "MZ the user's Ghost");
+  fake::removePayload("ghost32.exe");
+  std::string boot = "C:", system = "C:", target = "D:", image = "E:\\XP.GHO";
+  writeFile(image, imageBytes);
+  restoreImage(boot, system, target, image, "SATA", 1);
+  EXPECT_EQ(readFile("C:\\WINDOWS\\ghost32.exe"), "MZ the user's Ghost");
+  EXPECT_EQ(fake::machine().restartRequests, 1);
+}
+
+TEST_F(RestoreImageTest, EveryHandOffProgramRunsHiddenAndIsWaitedFor) {
+  arrangeMachine();
+  fake::addDrive('F', {0, 3, 2, {}});
+  std::string boot = "F:", system = "C:", target = "C:", image = "D:\\WIN7.GHO";
+  restoreImage(boot, system, target, image, "IDE", 1);
+  ASSERT_EQ(fake::machine().programCalls.size(), 7u);
+  for (const auto& call : fake::machine().programCalls) {
+    EXPECT_TRUE(call.hidden) << call.commandLine;
+    EXPECT_TRUE(call.wait) << call.commandLine;
+  }
+  EXPECT_EQ(boot, "C:");
+  EXPECT_EQ(readFile("C:\\dos.txt"),
+            "@ECHO OFF\r\nGhost.exe -clone,mode=pload,src=\"1:2:\\WIN7.GHO\":1,dst=1:1 -fro -crcignore -ntc- -ntexact -sure -fx -nousb");
+}
+
+}  // namespace
+}  // namespace starsail::test
