@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/menus.h"
 #include "app/navigation.h"
+#include "handoff/stale_entry.h"
 #include "payload/payload.h"
 #include "platform/kit/ui_thread.h"
 #include "platform/threads.h"
@@ -33,6 +34,9 @@ void prepareMainWindow() {
   const std::string question(payload("question.png"));
   for (kit::Control picture : {w.图片框EX8, w.图片框EX10, w.图片框EX9}) picture.setPicture(question);
   buildMenus();
+  // A hand-off whose loader is gone (the DOS side finished, or someone deleted it) must not
+  // leave the boot menu defaulting to a missing entry.
+  removeStaleBootEntry();
 }
 
 }  // namespace starsail

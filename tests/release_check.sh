@@ -13,6 +13,13 @@ import sys
 data = open(sys.argv[1], "rb").read()
 sys.exit(0 if "FileVersion\0\0".encode("utf-16-le") in data and "1.5.0.1".encode("utf-16-le") in data else 1)
 PY
+# A release never carries the test build's stand-in payloads: each starts with the marker,
+# which the program itself holds once to recognise them.
+python3 - "$EXE" <<'PY' || fail "the release embeds stand-in payloads"
+import sys
+sys.exit(0 if open(sys.argv[1], "rb").read().count(b"STARSAIL STAND-IN PAYLOAD") <= 1 else 1)
+PY
+
 # Windows 2000 and XP must be able to load it and every program it carries: no import that
 # only Vista and later export.
 for program in "$EXE" "$(dirname "$EXE")"/../payload/*.[eE][xX][eE]; do
