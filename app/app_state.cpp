@@ -17,6 +17,8 @@ void exitCleanup() {
   AppState& s = appState();
   if (!s.built) return;
   s.selectedSystem.clear();
+  s.taskParam.release();
+  s.taskInfo.release();
   s.imageStoreRoot.clear();
   s.bcdStoreArg.clear();
   s.diskProbeOutput.clear();

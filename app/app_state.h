@@ -2,6 +2,8 @@
 #pragma once
 #include <string>
 
+#include "download/task_info_record.h"
+#include "download/task_param_record.h"
 #include "platform/kit/popup_menu.h"
 
 namespace starsail {
@@ -9,6 +11,8 @@ namespace starsail {
 struct AppState {
   int currentTaskId = 0;
   std::string selectedSystem;   // the chosen catalogue key, then the resolved download link
+  TaskParamRecord taskParam;    // built when a download task is created
+  TaskInfoRecord taskInfo;      // filled by the engine's task queries
   std::string imageStoreRoot;   // drive root where images are stored, such as "D:\"
   std::string bcdStoreArg;      // "/store " + boot partition + "\boot\BCD"
   std::string diskProbeOutput;  // captured output of "omnifs32 info"

@@ -126,8 +126,10 @@ TEST_F(StartupTest, BackupPageWaitsForTheEnvironmentCheck) {
 TEST_F(StartupTest, ExitCleanupFreesTheStateOnce) {
   appState().imageStoreRoot = "D:\\";
   appState().diskProbeOutput = "DISK: 1";
+  ASSERT_TRUE(appState().taskInfo.build());
   exitCleanup();
   EXPECT_TRUE(appState().imageStoreRoot.empty());
+  EXPECT_EQ(appState().taskInfo.data(), nullptr);
   EXPECT_TRUE(appState().moreMenu.items().empty());
   EXPECT_FALSE(appState().built);
   exitCleanup();  // a second run finds nothing to free
