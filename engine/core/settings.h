@@ -15,7 +15,7 @@ struct Settings {
   unsigned maxRetries = 10;                          // max_retries: failed tries in a row, without progress, per connection
   std::chrono::milliseconds retryDelay{500};         // retry_delay_ms: first wait after a failure; doubles each time
   std::chrono::milliseconds retryDelayMax{15000};    // retry_delay_max_ms
-  std::uint64_t minSegment = 1u << 20;                // min_segment_kib: pieces below twice this are not split
+  std::uint64_t minSegment = 1u << 20;               // min_segment_kib: pieces below twice this are not split
   std::chrono::milliseconds checkpointInterval{1000};  // checkpoint_ms: how often progress is made durable
   unsigned maxRestarts = 3;                          // max_restarts: starts over after the server's file changed
 };
