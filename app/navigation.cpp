@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/main_window.h"
 #include "app/settings.h"
+#include "download/engine_binding.h"
 #include "platform/kit/events.h"
 #include "platform/kit/message_box.h"
 #include "platform/shell.h"
@@ -41,7 +42,10 @@ void onCaptionButton(int button) {
       w.window.setVisible(false);
       break;
     case kit::event::captionClose:
-      if (confirmExit()) w.window.destroy();
+      if (confirmExit()) {
+        xldl::unInit();  // stops the transfers; their partial files stay for a resume
+        w.window.destroy();
+      }
       break;
     default:
       break;
