@@ -32,9 +32,15 @@ bool RegexObject::execute(std::string_view pattern, std::string_view subject, bo
 
     const regex_object::CodePointText text = regex_object::toCodePoints(subject_);
     const std::size_t boundCount = 2 * (program->groupCount + 1);
-    std::vector<std::size_t> slots;
+    regex_object::Searcher searcher(*program, text.chars, regex_object::defaultStepBudget(text.chars.size()));
     for (std::size_t from = 0; from <= text.chars.size();) {
-      if (!regex_object::search(*program, text.chars, from, slots)) break;
+      const regex_object::SearchResult found = searcher.search(from);
+      if (found == regex_object::SearchResult::GaveUp) {
+        matches_.clear();
+        return false;
+      }
+      if (found == regex_object::SearchResult::NotFound) break;
+      const std::vector<std::size_t>& slots = searcher.slots();
       matches_.push_back(toByteBounds(slots, boundCount, text.byteOffsets));
       if (!global) break;
       from = slots[1] == slots[0] ? slots[1] + 1 : slots[1];

@@ -10,6 +10,14 @@
 // texts are the subject's own bytes.
 //
 // An invalid pattern makes execute return false and leaves no matches; nothing is thrown.
+//
+// Nested quantifiers cannot make a match run away: the matcher remembers where the program has
+// already failed over this subject and never tries those states again, so "(a*)*b" or
+// "(a|a)*c" over a long text fail in steps linear in its length (regex_object_matcher.h).
+// What that cannot bound (patterns with back references, whose matching is hard in general)
+// runs under a budget of tens of millions of instructions per subject, far beyond what a
+// well-behaved pattern needs: past it execute gives up, returns false and leaves no matches,
+// as for an invalid pattern.
 #pragma once
 #include <cstddef>
 #include <memory>

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "util/regex_object_program.h"
 
@@ -361,7 +362,9 @@ class Emitter {
       case Node::Kind::LineEnd: return put(Op::LineEnd);
       case Node::Kind::WordBoundary: return put(Op::WordBoundary);
       case Node::Kind::NotWordBoundary: return put(Op::NotWordBoundary);
-      case Node::Kind::BackReference: return put(Op::BackReference, n.index);
+      case Node::Kind::BackReference:
+        prog_.hasBackReference = true;
+        return put(Op::BackReference, n.index);
       case Node::Kind::Concat:
         for (const Node& child : n.children) emit(child);
         return;
@@ -384,10 +387,22 @@ class Emitter {
  private:
   std::uint32_t here() const { return std::uint32_t(prog_.code.size()); }
 
+  // Every Split goes through here so that the matcher knows which guarded loop passes hold it.
+  void putSplit(std::uint32_t a = 0, std::uint32_t b = 0) {
+    put(Op::Split, a, b);
+    prog_.code.back().c = std::uint32_t(prog_.splits.size());
+    prog_.splits.push_back({openLoop_, openDepth_});
+  }
+
   void emitLookahead(const Node& n) {
     const std::uint32_t at = here();
     put(Op::Lookahead, n.positive ? 1 : 0);
+    // The sub-program ends at its own Match: the loops around the lookahead play no part in it.
+    const std::uint32_t outerLoop = std::exchange(openLoop_, kNoLoop);
+    const std::uint32_t outerDepth = std::exchange(openDepth_, 0);
     emit(n.children.front());
+    openLoop_ = outerLoop;
+    openDepth_ = outerDepth;
     put(Op::Match);
     prog_.code[at].b = here();
   }
@@ -397,7 +412,7 @@ class Emitter {
     for (std::size_t k = 0; k < n.children.size(); ++k) {
       const bool last = k + 1 == n.children.size();
       const std::uint32_t split = here();
-      if (!last) put(Op::Split, split + 1);
+      if (!last) putSplit(split + 1);
       emit(n.children[k]);
       if (!last) {
         exits.push_back(here());
@@ -416,10 +431,20 @@ class Emitter {
       const bool guard = canMatchEmpty(body);
       const std::uint32_t mark = guard ? prog_.slotCount++ : 0;
       const std::uint32_t loop = here();
-      put(Op::Split);
-      if (guard) put(Op::Save, mark);
+      putSplit();
+      const std::uint32_t outerLoop = openLoop_;
+      if (guard) {
+        put(Op::Save, mark);
+        prog_.loops.push_back({mark, outerLoop});
+        openLoop_ = std::uint32_t(prog_.loops.size() - 1);
+        ++openDepth_;
+      }
       emit(body);
-      if (guard) put(Op::SkipIfNoProgress, mark);
+      if (guard) {
+        put(Op::SkipIfNoProgress, mark);
+        openLoop_ = outerLoop;
+        --openDepth_;
+      }
       put(Op::Jump, loop);
       setSplit(loop, loop + 1, here(), n.greedy);
       return;
@@ -427,7 +452,7 @@ class Emitter {
     std::vector<std::uint32_t> splits;
     for (int k = n.min; k < n.max; ++k) {
       splits.push_back(here());
-      put(Op::Split);
+      putSplit();
       emit(body);
     }
     for (std::uint32_t at : splits) setSplit(at, at + 1, here(), n.greedy);
@@ -439,6 +464,8 @@ class Emitter {
   }
 
   Program& prog_;
+  std::uint32_t openLoop_ = kNoLoop;  // the innermost guarded loop whose body is being emitted
+  std::uint32_t openDepth_ = 0;       // and how many enclose it, itself included
 };
 
 }  // namespace

@@ -1,5 +1,9 @@
 // libFuzzer target: any pattern over any subject must neither crash nor hang, and every match
 // must be a piece of the subject.
+// Input: one byte of flags (bit 0 case sensitive, 1 multiline, 2 global, 3 quote token), the
+// pattern up to the first line feed, then the subject. The flag byte is itself searched: when it
+// is a line feed, the pattern and the subject are both the rest of the input, which is how
+// patterns with line feeds in them get tried.
 #include <cstddef>
 #include <cstdint>
 #include <string>
