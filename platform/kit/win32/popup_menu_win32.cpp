@@ -8,6 +8,28 @@
 
 namespace starsail::kit::backend {
 
+namespace {
+
+BOOL CALLBACK findTopWindow(HWND window, LPARAM found) {
+  wchar_t cls[64];
+  if (GetClassNameW(window, cls, 64) && lstrcmpW(cls, win32r::topWindowClass) == 0) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// A menu needs a real window of this thread as its owner, even while the main window is
+// hidden (the tray menu).
+HWND menuOwner() {
+  if (HWND active = GetActiveWindow()) return active;
+  HWND top = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), findTopWindow, reinterpret_cast<LPARAM>(&top));
+  return top;
+}
+
+}  // namespace
+
 void popUpMenu(const PopupMenu& menu, int x, int y, bool atCursor) {
   HMENU native = CreatePopupMenu();
   if (!native) return;
@@ -19,7 +41,11 @@ void popUpMenu(const PopupMenu& menu, int x, int y, bool atCursor) {
   }
   POINT at{x, y};
   if (atCursor) GetCursorPos(&at);
-  HWND owner = GetActiveWindow() ? GetActiveWindow() : win32r::dispatcher();
+  HWND owner = menuOwner();
+  if (!owner) {
+    DestroyMenu(native);
+    return;
+  }
   SetForegroundWindow(owner);  // so the menu closes when the user clicks elsewhere
   int chosen = TrackPopupMenu(native, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0, owner, nullptr);
   DestroyMenu(native);
