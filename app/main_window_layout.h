@@ -6,8 +6,8 @@
 #define STARSAIL_MAIN_WINDOW_TEXT_EX3 \
   "现在你可以喝杯茶休息一下了，之后的操作都由我来帮您完成！\r\n支持断点续传，中断后可以继续从原进度下载！"
 
-// The original home page line advertised a third-party acceleration module; the program ships
-// its own download engine, so the line says that instead.
+// The home page names what the program really carries: its own multi-connection engine, no
+// third-party acceleration module.
 #define STARSAIL_MAIN_WINDOW_TEXT_EX20 "内置多线程加速下载引擎，将下载速度提升到极致"
 
 #define MAIN_WINDOW_CONTROLS(X)                                                                     \
