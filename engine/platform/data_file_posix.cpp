@@ -89,17 +89,6 @@ void DataFile::close() {
   if (handle_ >= 0) ::close(fdOf(std::exchange(handle_, -1)));
 }
 
-void writeFileAtomically(const std::filesystem::path& file, std::string_view content) {
-  std::filesystem::path temporary = file;
-  temporary += ".new";
-  {
-    DataFile out = DataFile::open(temporary, true);
-    out.writeAt(0, reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
-    out.flush();
-  }
-  replaceFile(temporary, file);
-}
-
 void replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) fail("rename " + from.string());
   syncFolderOf(to);

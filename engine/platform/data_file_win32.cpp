@@ -85,17 +85,6 @@ void DataFile::close() {
   if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
 }
 
-void writeFileAtomically(const std::filesystem::path& file, std::string_view content) {
-  std::filesystem::path temporary = file;
-  temporary += ".new";
-  {
-    DataFile out = DataFile::open(temporary, true);
-    out.writeAt(0, reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
-    out.flush();
-  }
-  replaceFile(temporary, file);
-}
-
 void replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) fail("rename");
 }

@@ -60,3 +60,13 @@ expect_same() {
 # The command lines the doubles recorded, one a line, without CR.
 recorded() { [ -f "$C/recorded-commands.txt" ] && tr -d '\r' <"$C/recorded-commands.txt"; }
 forget_recorded() { rm -f "$C/recorded-commands.txt"; }
+
+# Stages a reinstall of C: from D:\WIN7.GHO with the given disk interface, confirms the
+# 15-second question and waits for the restart to end the runner.
+stage_confirmed_reinstall() {
+  printf 'GHOST IMAGE' >"$D/WIN7.GHO"
+  run_handoff restore C: C: C: 'D:\WIN7.GHO' "$1" 1 'D:\'
+  expect_eq "confirmation" "$(drive box 60)" "确认倒计时：|确认之后将会执行系统重装命令并自动重启，是否确认系统重装操作？|确认执行|取消操作"
+  drive answer 确认执行 || die "cannot confirm"
+  wait_runner_exit 60
+}

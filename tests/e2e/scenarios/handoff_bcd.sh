@@ -14,12 +14,8 @@ WINDOWS_ID='{7a1e0c52-0b1d-11ee-8a6e-806e6f6e6963}'
 E='bcdedit.exe /store C:\boot\BCD'
 printf 'BOOTMGR' >"$C/bootmgr"
 mkdir -p "$C/boot" && printf 'regf' >"$C/boot/BCD"
-printf 'GHOST IMAGE' >"$D/WIN7.GHO"
 
-run_handoff restore C: C: C: 'D:\WIN7.GHO' IDE 1 'D:\'
-expect_eq "confirmation" "$(drive box 60)" "确认倒计时：|确认之后将会执行系统重装命令并自动重启，是否确认系统重装操作？|确认执行|取消操作"
-drive answer 确认执行 || die "cannot confirm"
-wait_runner_exit 60
+stage_confirmed_reinstall IDE
 
 expect_same "smldr" "$C/smldr" "$STAND_INS/smldr"
 expect_same "smdos.ima" "$C/smdos.ima" "$STAND_INS/smdos.ima"

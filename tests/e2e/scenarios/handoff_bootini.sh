@@ -11,12 +11,8 @@ handoff_prefix bootini winxp64
 BOOT_INI='[boot loader]\r\ntimeout=30\r\ndefault=multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS\r\n[operating systems]\r\nmulti(0)disk(0)rdisk(0)partition(1)\\WINDOWS="Microsoft Windows XP Professional" /noexecute=optin /fastdetect\r\n'
 printf 'NTLDR' >"$C/ntldr"
 printf "$BOOT_INI" >"$C/boot.ini"
-printf 'GHOST IMAGE' >"$D/WIN7.GHO"
 
-run_handoff restore C: C: C: 'D:\WIN7.GHO' SATA 1 'D:\'
-expect_eq "confirmation" "$(drive box 60)" "确认倒计时：|确认之后将会执行系统重装命令并自动重启，是否确认系统重装操作？|确认执行|取消操作"
-drive answer 确认执行 || die "cannot confirm"
-wait_runner_exit 60
+stage_confirmed_reinstall SATA
 
 expect_same "smldr" "$C/smldr" "$STAND_INS/smldr"
 expect_same "smdos.ima" "$C/smdos.ima" "$STAND_INS/smdos.ima"
