@@ -1,8 +1,8 @@
 #include "app/menus.h"
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/main_window.h"
-#include "app/settings.h"
+#include "state/settings.h"
 #include "platform/kit/events.h"
 #include "platform/shell.h"
 

@@ -1,8 +1,8 @@
 #include "app/navigation.h"
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/main_window.h"
-#include "app/settings.h"
+#include "state/settings.h"
 #include "download/engine_binding.h"
 #include "platform/kit/events.h"
 #include "platform/kit/message_box.h"

@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/main_window.h"
 #include "app/menus.h"
 #include "app/navigation.h"
-#include "handoff/stale_entry.h"
-#include "payload/payload.h"
+#include "handoff/boot_menu/stale_entry.h"
+#include "platform/payload.h"
 #include "platform/kit/ui_thread.h"
 #include "platform/threads.h"
 

@@ -1,5 +1,5 @@
 // The GPT test: a GPT disk carries the header signature at the start of its second sector.
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "envcheck/disk_facts.h"
 #include "platform/disks.h"
 

@@ -1,11 +1,12 @@
 #include "handoff/live_restore.h"
 
-#include "handoff/batch_text.h"
+#include "handoff/files/batch_text.h"
 #include "handoff/notice.h"
-#include "handoff/payload_gate.h"
+#include "handoff/preflight/payload_gate.h"
 #include "handoff/paths.h"
 #include "handoff/stage_handoff.h"
 #include "platform/files.h"
+#include "platform/kit/message_box.h"
 #include "platform/process.h"
 
 namespace starsail {
@@ -15,22 +16,20 @@ std::string ghostPath() { return windowsFolder() + "ghost32.exe"; }
 
 }  // namespace
 
-std::optional<std::string_view> liveRestoreRefusal() {
-  if (pathExists(ghostPath())) return std::nullopt;
-  return payloadRefusal({"ghost32.exe"});
+StepResult checkLiveRestore() {
+  if (pathExists(ghostPath())) return StepResult::done();
+  const auto refusal = payloadRefusal({"ghost32.exe"});
+  return refusal ? StepResult::refused(*refusal, "ghost32.exe") : StepResult::done();
 }
 
-void restoreLive(const std::string& imagePath, const std::string& targetRef) {
-  if (!pathExists(ghostPath()) && !writePayloadVerified("ghost32.exe", ghostPath())) {
-    showNotice(notice::writeFailed);
-    return;
-  }
-  if (!runProgram(liveRestoreCommand(imagePath, targetRef), false, true)) {
-    showNotice(notice::ghostNotStarted);
-    return;
-  }
-  showNotice(notice::liveRestoreDone);
+StepResult restoreLive(const std::string& imagePath, const std::string& targetRef) {
+  if (!pathExists(ghostPath()) && !writePayloadVerified("ghost32.exe", ghostPath()))
+    return StepResult::refused(notice::writeFailed, "cannot write " + ghostPath());
+  if (!runProgram(liveRestoreCommand(imagePath, targetRef), false, true))
+    return StepResult::refused(notice::ghostNotStarted);
+  kit::showNotice(notice::liveRestoreDone);
   recordAndRestart("restore");
+  return StepResult::done();
 }
 
 }  // namespace starsail

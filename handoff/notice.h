@@ -1,11 +1,8 @@
-// The program's usual notice: a message box titled "温馨提示" with the one button "我知道了",
-// and the texts of the hand-off's notices.
+// The texts of the hand-off's notices (shown through kit::showNotice by stopped()).
 #pragma once
 #include <string_view>
 
 namespace starsail {
-
-void showNotice(std::string_view text);
 
 namespace notice {
 

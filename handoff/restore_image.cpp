@@ -1,17 +1,18 @@
 #include "handoff/restore_image.h"
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "envcheck/disk_facts.h"
-#include "handoff/batch_text.h"
-#include "handoff/boot_entry.h"
-#include "handoff/boot_partition_move.h"
-#include "handoff/handoff_preflight.h"
-#include "handoff/image_placement.h"
+#include "handoff/files/batch_text.h"
+#include "handoff/boot_menu/boot_entry.h"
+#include "handoff/boot_menu/boot_partition_move.h"
+#include "handoff/preflight/handoff_preflight.h"
+#include "handoff/image/image_placement.h"
 #include "handoff/live_restore.h"
 #include "handoff/notice.h"
 #include "handoff/paths.h"
 #include "handoff/stage_handoff.h"
 #include "platform/kit/message_box.h"
+#include "platform/log.h"
 
 namespace starsail {
 namespace {
@@ -25,56 +26,53 @@ bool confirmReinstall() {
   return kit::messageBox(box) != 2;
 }
 
-// The first refusal among the checks, shown; true when there was one.
-bool refused(std::optional<std::string_view> refusal) {
-  if (refusal) showNotice(*refusal);
-  return refusal.has_value();
-}
-
 }  // namespace
 
-void restoreImage(std::string& bootPartition, std::string& systemDrive, std::string& targetDrive,
-                  std::string& imagePath, std::string_view diskInterface, int bootModule) {
+StepResult restoreImage(std::string& bootPartition, std::string& systemDrive, std::string& targetDrive,
+                        std::string& imagePath, std::string_view diskInterface, int bootModule) {
+  // Every stop below is shown and logged once, here.
+  auto stop = [](StepResult step) {
+    stopped(step);
+    return step;
+  };
+  logLine("restore of \"" + imagePath + "\" onto " + targetDrive + " asked (system drive " + systemDrive +
+          ", boot partition " + bootPartition + ")");
   const std::string targetRef = ghostPartitionRef(targetDrive);
   // Without the system drive, any target would look like another partition and be restored
   // live, even the running system's.
-  if (!isDriveText(systemDrive)) {
-    showNotice(notice::systemDriveUnknown);
-    return;
-  }
-  if (targetRef.find("-1") != std::string::npos) {
-    showNotice(notice::diskNumbersUnknown);
-    return;
-  }
+  if (!isDriveText(systemDrive)) return stop(StepResult::refused(notice::systemDriveUnknown, "no system drive"));
+  if (targetRef.find("-1") != std::string::npos)
+    return stop(StepResult::refused(notice::diskNumbersUnknown, "no disk numbers for " + targetDrive));
   // Drive letters name the same drive in either case.
   const bool live = !isOnDrive(targetDrive, systemDrive);
   const ImagePlacement placement = placeImage(imagePath, targetDrive, appState().imageStoreRoot, !live);
-  if (refused(placement.refusal)) return;
+  if (!placement.check) return stop(placement.check);
 
   if (live) {
-    if (refused(liveRestoreRefusal())) return;
-    if (!placement.copyTo.empty() && !copyImage(imagePath, placement.copyTo)) return;
-    restoreLive(imagePath, targetRef);
-    return;
+    if (StepResult ghost = checkLiveRestore(); !ghost) return stop(ghost);
+    if (!placement.copyTo.empty())
+      if (StepResult copy = copyImage(imagePath, placement.copyTo); stopped(copy)) return copy;
+    return stop(restoreLive(imagePath, targetRef));
   }
 
   const bool moveBootPartition = bootPartitionMustMove(bootPartition, systemDrive);
-  if (refused(handOffRefusal(bootPartitionToUse(bootPartition, systemDrive), bootModule))) return;
-  if (!confirmReinstall()) return;
-  if (!placement.copyTo.empty() && !copyImage(imagePath, placement.copyTo)) return;
+  if (StepResult check = checkHandOff(bootPartitionToUse(bootPartition, systemDrive), bootModule); !check)
+    return stop(check);
+  if (!confirmReinstall()) return stop(StepResult::refused({}, "reinstall not confirmed"));
+  if (!placement.copyTo.empty())
+    if (StepResult copy = copyImage(imagePath, placement.copyTo); stopped(copy)) return copy;
 
   std::string imageDrive = imagePath.substr(0, 1) + ":\\";
   const std::string imageRef = ghostPartitionRef(imageDrive);
   if (moveBootPartition) {
-    if (!makeSystemPartitionActive(systemDrive)) {
-      showNotice(notice::writeFailed);
-      return;
-    }
+    if (!makeSystemPartitionActive(systemDrive))
+      return stop(StepResult::refused(notice::writeFailed, "cannot make " + systemDrive + " the active partition"));
     bootPartition = systemDrive;
   }
   if (bootPartition.empty()) bootPartition = systemDrive;
-  stageHandOffAndRestart(bootPartition, restoreBatchText(imageRef, pathAfterDrive(imagePath), targetRef, diskInterface),
-                         reinstallEntryTitle, bootModule, "reinstall");
+  return stop(stageHandOffAndRestart(bootPartition,
+                                     restoreBatchText(imageRef, pathAfterDrive(imagePath), targetRef, diskInterface),
+                                     reinstallEntryTitle, bootModule, "reinstall"));
 }
 
 }  // namespace starsail

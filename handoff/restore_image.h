@@ -2,6 +2,7 @@
 // once with Ghost for Windows when the drive is not the running system's, otherwise through the
 // DOS hand-off and a restart.
 #pragma once
+#include "handoff/step_result.h"
 #include <string>
 #include <string_view>
 
@@ -11,8 +12,8 @@ namespace starsail {
 // "C:"; targetDrive: the drive to restore onto ("D", "D:" or "D:\"); imagePath: the image's full
 // path; diskInterface: "IDE" or "SATA"; bootModule: 1 or 2. The drive texts are normalised in
 // place, bootPartition may become systemDrive, and imagePath names the copy when the image had
-// to be copied. On success the machine is asked to restart.
-void restoreImage(std::string& bootPartition, std::string& systemDrive, std::string& targetDrive,
+// to be copied. On success the machine is asked to restart; a stop has been shown and logged.
+StepResult restoreImage(std::string& bootPartition, std::string& systemDrive, std::string& targetDrive,
                   std::string& imagePath, std::string_view diskInterface, int bootModule);
 
 }  // namespace starsail

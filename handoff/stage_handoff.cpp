@@ -1,9 +1,10 @@
 #include "handoff/stage_handoff.h"
 
-#include "handoff/boot_entry.h"
-#include "handoff/hand_off_files.h"
-#include "handoff/handoff_state.h"
+#include "handoff/boot_menu/boot_entry.h"
+#include "handoff/files/handoff_files.h"
+#include "handoff/record/handoff_state.h"
 #include "handoff/notice.h"
+#include "platform/log.h"
 #include "platform/process.h"
 
 namespace starsail {
@@ -34,20 +35,22 @@ void recordRegistration(const std::string& bootPartition, const BootEntryResult&
 
 }  // namespace
 
-bool stageHandOffAndRestart(const std::string& bootPartition, std::string_view batchText,
-                            std::string_view entryTitle, int bootModule, std::string_view reason) {
-  if (!writeHandOffFiles(bootPartition, batchText)) {
-    showNotice(notice::writeFailed);
-    return false;
-  }
+StepResult stageHandOffAndRestart(const std::string& bootPartition, std::string_view batchText,
+                                  std::string_view entryTitle, int bootModule, std::string_view reason) {
+  const StepResult files = writeHandOffFiles(bootPartition, batchText);
+  if (!files) return files;
+  logLine(files.detail);
   const BootEntryResult entry = registerBootEntry(bootPartition, entryTitle, bootModule);
-  if (entry.outcome != BootEntryOutcome::registered) {
-    showNotice(entry.outcome == BootEntryOutcome::noBootMenu ? notice::unsupportedWindows : notice::bootEntryFailed);
-    return false;
-  }
+  const std::string title = "\"" + std::string(entryTitle) + "\"";
+  if (entry.outcome != BootEntryOutcome::registered)
+    return StepResult::refused(
+        entry.outcome == BootEntryOutcome::noBootMenu ? notice::unsupportedWindows : notice::bootEntryFailed,
+        "boot entry " + title + " not registered on " + bootPartition);
+  logLine("boot entry " + title + " registered in " + menuName(entry.menu) + " on " + bootPartition +
+          (entry.entryId.empty() ? std::string() : " as " + entry.entryId));
   recordRegistration(bootPartition, entry, reason);
   recordAndRestart(reason);
-  return true;
+  return StepResult::done();
 }
 
 void recordAndRestart(std::string_view reason) {

@@ -1,5 +1,6 @@
 // The end of every hand-off: the hand-off files, the boot entry, the record of both, the restart.
 #pragma once
+#include "handoff/step_result.h"
 #include <string>
 #include <string_view>
 
@@ -7,9 +8,9 @@ namespace starsail {
 
 // Writes the hand-off files with the batch text to the boot partition ("C:"), registers the
 // boot entry with the title, records the hand-off and restarts the machine. When a file cannot
-// be written and read back, or the entry cannot be made, shows the notice and returns false
-// without a restart. Call handOffRefusal first, before anything is written.
-bool stageHandOffAndRestart(const std::string& bootPartition, std::string_view batchText,
+// be written and read back, or the entry cannot be made, stops without a restart. Call
+// checkHandOff first, before anything is written.
+StepResult stageHandOffAndRestart(const std::string& bootPartition, std::string_view batchText,
                             std::string_view entryTitle, int bootModule, std::string_view reason);
 
 // Records that the restart is requested, and why, then requests it.

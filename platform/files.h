@@ -28,6 +28,13 @@ bool createFolderPath(std::string_view path);
 // the file could be opened and every byte was written.
 bool writeWholeFile(std::string_view path, std::string_view bytes);
 
+// Appends the bytes to the end of a file, creating it when missing; other processes may read
+// and write it meanwhile. True when every byte was written.
+bool appendToFile(std::string_view path, std::string_view bytes);
+
+// Moves a file to a new name, replacing a file of that name. True when it was moved.
+bool moveFileReplacing(std::string_view from, std::string_view to);
+
 // Copies a file over an existing one, whatever that one's read-only, hidden or system flags.
 bool copyFileReplacing(std::string_view from, std::string_view to);
 

@@ -8,6 +8,12 @@ struct WindowsVersion {
   int minor = 0;
 };
 
+// The machine's local time.
+struct LocalTime {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+LocalTime localTime();
+
 // The version this program is told it runs on (GetVersion: later releases than the manifest
 // names report 6.2).
 WindowsVersion windowsVersion();

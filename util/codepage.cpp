@@ -1,6 +1,6 @@
 #include "util/codepage.h"
 
-#include "util/codepage_backend.h"
+#include "platform/codepage.h"
 #include "util/codepage_utf8.h"
 
 namespace starsail {

@@ -10,4 +10,12 @@ int messageBox(const MessageBoxRequest& request) {
   return result;
 }
 
+void showNotice(std::string_view text) {
+  MessageBoxRequest box;
+  box.title = "温馨提示";
+  box.text = std::string(text);
+  box.buttons = {"我知道了"};
+  messageBox(box);
+}
+
 }  // namespace starsail::kit

@@ -1,6 +1,7 @@
 // The kit's message box: a skinned modal box with one or two buttons and an optional countdown.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace starsail::kit {
@@ -18,5 +19,8 @@ struct MessageBoxRequest {
 // number of the button pressed, 1 for the first. A countdown that runs out returns 1, as
 // confirmed; closing the box otherwise returns the last button's number (cancel).
 int messageBox(const MessageBoxRequest& request);
+
+// The program's usual notice: titled "温馨提示", the text, the one button "我知道了".
+void showNotice(std::string_view text);
 
 }  // namespace starsail::kit

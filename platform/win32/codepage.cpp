@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "platform/win32/wide.h"
-#include "util/codepage_backend.h"
+#include "platform/codepage.h"
 
 namespace starsail::codepage_backend {
 namespace {

@@ -18,6 +18,18 @@ bool writeWholeFile(std::string_view path, std::string_view bytes) {
   return WriteFile(file.get(), bytes.data(), DWORD(bytes.size()), &written, nullptr) && written == bytes.size();
 }
 
+bool appendToFile(std::string_view path, std::string_view bytes) {
+  win32::UniqueHandle file(CreateFileW(win32::wide(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                       nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file || bytes.size() > MAXDWORD) return false;
+  DWORD written = 0;
+  return WriteFile(file.get(), bytes.data(), DWORD(bytes.size()), &written, nullptr) && written == bytes.size();
+}
+
+bool moveFileReplacing(std::string_view from, std::string_view to) {
+  return MoveFileExW(win32::wide(from).c_str(), win32::wide(to).c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+}
+
 bool copyFileReplacing(std::string_view from, std::string_view to) {
   const std::wstring target = win32::wide(to);
   // CopyFile refuses to replace a read-only or hidden file.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cwctype>
 
-#include "payload/payload.h"
+#include "platform/payload.h"
 #include "platform/win32/wide.h"
 
 namespace starsail {

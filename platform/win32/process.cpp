@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "platform/log.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/process_pipe.h"
 #include "platform/win32/process_start.h"
@@ -40,32 +41,49 @@ void readWhatIsLeft(win32::PipeReader& reader, std::string& out, bool reading) {
   reader.cancel(out);
 }
 
+void logExitCode(HANDLE process, std::string_view commandLine) {
+  DWORD code = 0;
+  if (GetExitCodeProcess(process, &code))
+    logLine("exit code " + std::to_string(code) + ": " + std::string(commandLine));
+}
+
 }  // namespace
 
 // Every run has its own pipe, reader and handles, so a run started from a window message
 // dispatched while another run waits does not disturb it.
 std::string ConsoleRunner(std::string_view commandLine) {
+  logLine("run: " + std::string(commandLine));
   auto pipe = win32::createOutputPipe();
   if (!pipe) return {};
   auto child = win32::startProcess(commandLine, SW_HIDE, pipe->write.get());
   pipe->write.reset();  // from here on only the child holds the write end
-  if (!child) return {};
+  if (!child) {
+    logLine("could not start: " + std::string(commandLine));
+    return {};
+  }
 
   std::string out;
   win32::PipeReader reader(pipe->read.get());
   bool reading = reader.begin();
   readWhileRunning(reader, child->process.get(), out, reading);
   readWhatIsLeft(reader, out, reading);
+  logExitCode(child->process.get(), commandLine);
   return out;
 }
 
 bool runProgram(std::string_view commandLine, bool hidden, bool wait) {
+  logLine("run: " + std::string(commandLine));
   auto child = win32::startProcess(commandLine, hidden ? SW_HIDE : SW_SHOWNORMAL);
-  if (!child) return false;
-  if (wait)
+  if (!child) {
+    logLine("could not start: " + std::string(commandLine));
+    return false;
+  }
+  if (wait) {
     WaitForSingleObject(child->process.get(), INFINITE);
-  else
+    logExitCode(child->process.get(), commandLine);
+  } else {
     WaitForInputIdle(child->process.get(), 1000);
+  }
   return true;
 }
 
@@ -83,6 +101,7 @@ void enableShutdownPrivilege() {
 }
 
 void restartMachine() {
+  logLine("restart requested");
   enableShutdownPrivilege();
   ExitWindowsEx(EWX_REBOOT | EWX_FORCE, 0xFFFF);
 }

@@ -5,6 +5,12 @@
 
 namespace starsail {
 
+LocalTime localTime() {
+  SYSTEMTIME t{};
+  GetLocalTime(&t);
+  return LocalTime{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
+}
+
 WindowsVersion windowsVersion() {
   const DWORD version = GetVersion();
   return WindowsVersion{int(LOBYTE(LOWORD(version))), int(HIBYTE(LOWORD(version)))};

@@ -52,6 +52,19 @@ bool writeWholeFile(std::string_view path, std::string_view bytes) {
   return bool(out);
 }
 
+bool appendToFile(std::string_view path, std::string_view bytes) {
+  if (faultOf(path)) return false;
+  std::ofstream out(fake::hostPath(path), std::ios::binary | std::ios::app);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+  return bool(out);
+}
+
+bool moveFileReplacing(std::string_view from, std::string_view to) {
+  std::error_code ec;
+  std::filesystem::rename(fake::hostPath(from), fake::hostPath(to), ec);
+  return !ec;
+}
+
 bool copyFileReplacing(std::string_view from, std::string_view to) {
   if (faultOf(to)) return false;
   std::error_code ec;

@@ -11,7 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system.h"
+
 namespace starsail::fake {
+
+using starsail::LocalTime;
 
 struct ProgramCall {
   std::string commandLine;
@@ -63,6 +67,7 @@ struct Machine {
   std::vector<std::pair<std::string, std::string>> shellCopies;  // (from, to), in order
   bool testMachine = true;  // false: the machine behaves as a real one with a real boot disk
   bool wow64 = false;       // a 32-bit program on 64-bit Windows
+  LocalTime clock{2026, 12, 15, 9, 30, 5};  // the local time, fixed unless a test moves it
 
   std::recursive_mutex lock;  // guards the records against worker threads
 };

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <sstream>
 
-#include "payload/payload.h"
+#include "platform/payload.h"
 
 namespace starsail {
 

@@ -6,6 +6,11 @@
 
 namespace starsail {
 
+LocalTime localTime() {
+  std::lock_guard guard(fake::machine().lock);
+  return fake::machine().clock;
+}
+
 WindowsVersion windowsVersion() {
   std::lock_guard guard(fake::machine().lock);
   const std::string& text = fake::machine().windowsVersion;  // "6.1"

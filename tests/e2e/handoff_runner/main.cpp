@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "handoff/restore_image.h"
-#include "handoff/stale_entry.h"
+#include "handoff/boot_menu/stale_entry.h"
 #include "platform/kit/ui_thread.h"
 #include "platform/win32/wide.h"
 

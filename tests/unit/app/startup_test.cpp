@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/main_window.h"
 #include "app/startup.h"
-#include "payload/payload.h"
+#include "platform/payload.h"
 #include "platform/kit/events.h"
 #include "tests/fakes/fake_machine.h"
 #include "tests/fakes/headless_kit.h"

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "envcheck/disk_facts.h"
 #include "tests/fakes/fake_machine.h"
 

@@ -1,7 +1,7 @@
 // The Ghost command lines, byte for byte as the DOS side and Ghost receive them.
 #include <gtest/gtest.h>
 
-#include "handoff/batch_text.h"
+#include "handoff/files/batch_text.h"
 #include "util/codepage.h"
 
 namespace starsail {

@@ -2,8 +2,8 @@
 // in order, and what happens when a step cannot be confirmed.
 #include <functional>
 
-#include "app/app_state.h"
-#include "handoff/boot_entry.h"
+#include "state/app_state.h"
+#include "handoff/boot_menu/boot_entry.h"
 #include "tests/fakes/fake_machine.h"
 #include "tests/fakes/fake_payload.h"
 #include "tests/unit/handoff/handoff_fixture.h"

@@ -3,7 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/app_state.h"
+#include "platform/log.h"
+#include "state/app_state.h"
 #include "platform/files.h"
 #include "tests/fakes/fake_machine.h"
 #include "tests/fakes/fake_payload.h"
@@ -62,13 +63,24 @@ std::map<std::string, std::string> HandOffTest::filesOnMachine() {
   std::map<std::string, std::string> files;
   const auto root = fake::machine().root;
   for (auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    if (!entry.is_regular_file()) continue;
+    // The program's own log is no state of the machine the hand-off could leave behind.
+    if (!entry.is_regular_file() || entry.path().filename().string().find("StarSail") == 0) continue;
     std::ifstream in(entry.path(), std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     files[std::filesystem::relative(entry.path(), root).string()] = bytes.str();
   }
   return files;
+}
+
+std::vector<std::string> HandOffTest::logLines() {
+  std::vector<std::string> lines;
+  const std::string text = readFile(logFilePath());
+  if (text == "<missing>") return lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start + 20, end - start - 20));  // after "YYYY-MM-DD hh:mm:ss "
+  return lines;
 }
 
 std::vector<std::string> HandOffTest::programCalls() {

@@ -40,6 +40,8 @@ class HandOffTest : public ::testing::Test {
   static bool exists(const std::string& windowsPath);
   // Every file of the machine, by host path relative to its root, with its bytes.
   static std::map<std::string, std::string> filesOnMachine();
+  // The lines of StarSail.log without their times, in order.
+  static std::vector<std::string> logLines();
   // The command lines started with runProgram, in order.
   static std::vector<std::string> programCalls();
   // The texts of the message boxes shown, in order.

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "handoff/notice.h"
-#include "handoff/payload_gate.h"
-#include "payload/payload.h"
+#include "handoff/preflight/payload_gate.h"
+#include "platform/payload.h"
 #include "payload/stand_in.h"
 #include "tests/fakes/fake_machine.h"
 #include "tests/fakes/fake_payload.h"

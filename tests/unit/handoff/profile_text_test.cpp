@@ -1,7 +1,7 @@
 // Profile text edited as WritePrivateProfileString edits a file.
 #include <gtest/gtest.h>
 
-#include "handoff/profile_text.h"
+#include "handoff/boot_menu/profile_text.h"
 
 namespace starsail {
 namespace {

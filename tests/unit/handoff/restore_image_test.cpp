@@ -1,8 +1,9 @@
 // restoreImage on the fake machine, one scenario per row: which path it takes, what it asks,
 // what it starts, what it writes where, and whether it restarts.
+#include <algorithm>
 #include <functional>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "handoff/notice.h"
 #include "handoff/restore_image.h"
 #include "tests/fakes/fake_machine.h"
@@ -273,6 +274,40 @@ TEST_F(RestoreImageTest, EveryHandOffProgramRunsHiddenAndIsWaitedFor) {
   EXPECT_EQ(boot, "C:");
   EXPECT_EQ(readFile("C:\\dos.txt"),
             "@ECHO OFF\r\nGhost.exe -clone,mode=pload,src=\"1:2:\\WIN7.GHO\":1,dst=1:1 -fro -crcignore -ntc- -ntexact -sure -fx -nousb");
+}
+
+// The log tells a supporter what one hand-off did: what was asked, every command with its exit
+// code, the files written, the entry registered, and the restart; or why it stopped.
+TEST_F(RestoreImageTest, TheLogRecordsEveryStepOfOneHandOff) {
+  arrangeMachine();
+  std::string boot = "C:", system = "C:", target = "C:", image = "D:\\WIN7.GHO";
+  restoreImage(boot, system, target, image, "SATA", 1);
+  const std::vector<std::string> lines = logLines();
+  const std::string editor = "bcdedit.exe /store C:\\boot\\BCD";
+  std::string batchLine = dosTxt("1:2:\\WIN7.GHO", "1:1");
+  batchLine.replace(batchLine.find("\r\n"), 2, "  ");
+  const std::vector<std::string> wanted = {
+      "restore of \"D:\\WIN7.GHO\" onto C: asked (system drive C:, boot partition C:)",
+      // A line break of the batch text becomes two blanks: one event, one line.
+      "wrote C:\\smldr, C:\\smdos.ima and C:\\dos.txt: " + batchLine,
+      "run: " + editor + " /export C:\\Boot\\BCD_",
+      "exit code 0: " + editor + " /export C:\\Boot\\BCD_",
+      "run: " + editor + " /create /d \"星帆一键重装系统\" /application BOOTSECTOR",
+      "boot entry \"星帆一键重装系统\" registered in bcd on C: as " + createdId,
+      "restart requested",
+  };
+  // In this order, with other lines between them.
+  auto at = lines.begin();
+  for (const std::string& line : wanted) {
+    at = std::find(at, lines.end(), line);
+    ASSERT_NE(at, lines.end()) << "missing or out of order: " << line;
+  }
+  // A refusal says what the user was told, and why.
+  SetUp();
+  arrangeMachine();
+  std::string missing = "D:\\NONE.GHO";
+  restoreImage(boot, system, target, missing, "SATA", 1);
+  EXPECT_EQ(logLines().back(), "refused: " + std::string(notice::imageMissing) + " (image \"D:\\NONE.GHO\")");
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 // deleted the loader.
 #include <functional>
 
-#include "handoff/boot_entry.h"
-#include "handoff/handoff_state.h"
+#include "handoff/boot_menu/boot_entry.h"
+#include "handoff/record/handoff_state.h"
 #include "handoff/stage_handoff.h"
-#include "handoff/stale_entry.h"
+#include "handoff/boot_menu/stale_entry.h"
 #include "tests/fakes/fake_machine.h"
 #include "tests/unit/handoff/handoff_fixture.h"
 

@@ -1,7 +1,7 @@
 // Windows version classes and the boot menu of each.
 #include <gtest/gtest.h>
 
-#include "handoff/windows_version.h"
+#include "handoff/preflight/windows_version.h"
 #include "tests/fakes/fake_machine.h"
 
 namespace starsail {

@@ -1,0 +1,14 @@
+#include "handoff/boot_menu/boot_entry.h"
+
+namespace starsail {
+
+BootEntryResult registerBootEntry(const std::string& bootPartition, std::string_view entryTitle, int bootModule) {
+  switch (bootMenuOfClass(windowsVersionClass())) {
+    case BootMenu::bootIni: return registerBootIniEntry(bootPartition, entryTitle);
+    case BootMenu::bcdStore: return registerBcdEntry(bootPartition, entryTitle, bootModule);
+    case BootMenu::none: break;
+  }
+  return BootEntryResult{BootEntryOutcome::noBootMenu, BootMenu::none, {}, {}};
+}
+
+}  // namespace starsail

@@ -1,0 +1,28 @@
+#include "handoff/boot_menu/boot_partition_move.h"
+
+#include "envcheck/disk_facts.h"
+#include "handoff/files/verified_write.h"
+#include "platform/files.h"
+#include "platform/process.h"
+
+namespace starsail {
+
+bool bootPartitionMustMove(const std::string& bootPartition, std::string& systemDrive) {
+  return bootPartition != systemDrive && diskNumberOfDrive(systemDrive) == 1 && !bootPartition.empty();
+}
+
+std::string bootPartitionToUse(const std::string& bootPartition, std::string& systemDrive) {
+  if (bootPartitionMustMove(bootPartition, systemDrive) || bootPartition.empty()) return systemDrive;
+  return bootPartition;
+}
+
+bool makeSystemPartitionActive(std::string& systemDrive) {
+  const std::string script = tempFolder() + "diskpart.txt";
+  const std::string text =
+      "select disk 0\r\nselect partition " + std::to_string(partitionNumberOfDrive(systemDrive)) + "\r\nactive";
+  if (!writeVerified(script, text)) return false;
+  runProgram("diskpart /s " + script, true, true);
+  return true;
+}
+
+}  // namespace starsail

@@ -1,0 +1,27 @@
+// Where Ghost reads the image from. Ghost must never read it from the partition it overwrites,
+// and the DOS side reads only fixed disks; such an image is first copied to the image store
+// drive, which must be another fixed drive with room for it.
+#pragma once
+#include "handoff/step_result.h"
+#include <string>
+#include <string_view>
+
+namespace starsail {
+
+struct ImagePlacement {
+  std::string copyTo;                     // empty: the image is used where it lies
+  StepResult check;  // refused with the notice when the image cannot be used
+};
+
+// Decides for an image and the drive it is restored onto ("C:"). The image must exist and not
+// be empty. offNonFixedDrive: also copy an image that lies on a drive that is not fixed (the
+// DOS hand-off); the live restore reads it where it is. Writes nothing.
+ImagePlacement placeImage(const std::string& imagePath, const std::string& targetDrive,
+                          const std::string& imageStoreRoot, bool offNonFixedDrive);
+
+// Copies the image with the shell's progress copy and checks the copy's size; on success the
+// caller's imagePath names the copy. Stopped when the copy failed (with the notice) or was
+// cancelled by the user (no notice).
+StepResult copyImage(std::string& imagePath, const std::string& destination);
+
+}  // namespace starsail

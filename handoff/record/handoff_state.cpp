@@ -1,0 +1,46 @@
+#include "handoff/record/handoff_state.h"
+
+#include <string_view>
+
+#include "platform/files.h"
+
+namespace starsail {
+
+std::string handOffStatePath() { return programFolder() + "\\handoff.state"; }
+
+// One "key=value" line per fact, CR LF, UTF-8; "entry" repeats.
+std::optional<HandOffState> loadHandOffState() {
+  const auto text = readWholeFile(handOffStatePath());
+  if (!text) return std::nullopt;
+  HandOffState state;
+  std::string_view rest = *text;
+  while (!rest.empty()) {
+    const auto end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const auto equals = line.find('=');
+    if (equals == std::string_view::npos) continue;
+    const std::string_view key = line.substr(0, equals);
+    const std::string value(line.substr(equals + 1));
+    if (key == "reason") state.reason = value;
+    else if (key == "bootPartition") state.bootPartition = value;
+    else if (key == "bootMenu") state.bootMenu = value;
+    else if (key == "bcdEditor") state.bcdEditor = value;
+    else if (key == "entry") state.entries.push_back(value);
+    else if (key == "restart") state.restartRequested = value == "requested";
+  }
+  return state;
+}
+
+bool saveHandOffState(const HandOffState& state) {
+  std::string text = "reason=" + state.reason + "\r\nbootPartition=" + state.bootPartition + "\r\nbootMenu=" +
+                     state.bootMenu + "\r\nbcdEditor=" + state.bcdEditor + "\r\n";
+  for (const std::string& entry : state.entries) text += "entry=" + entry + "\r\n";
+  if (state.restartRequested) text += "restart=requested\r\n";
+  return writeWholeFile(handOffStatePath(), text);
+}
+
+void clearHandOffState() { removeFile(handOffStatePath()); }
+
+}  // namespace starsail
