@@ -51,6 +51,11 @@ struct Machine {
   std::map<std::string, std::function<void(const std::string&)>> programs;
   std::vector<std::string> missingPrograms;  // lower-case names that cannot be started
 
+  // The network: the body answered for a URL (a URL without an answer fails, as when no
+  // server answers), and every URL asked for, in order.
+  std::map<std::string, std::function<std::string(const std::string&)>> httpAnswers;
+  std::vector<std::string> httpRequests;
+
   std::vector<std::string> consoleCalls;
   std::vector<ProgramCall> programCalls;
   std::vector<std::string> shellOpened;
