@@ -1,6 +1,7 @@
 #include "app/navigation.h"
 
 #include "state/app_state.h"
+#include "app/backup_handlers.h"
 #include "app/main_window.h"
 #include "state/settings.h"
 #include "download/engine_binding.h"
@@ -74,6 +75,7 @@ void onToolbarClicked(int button) {
         w.选择夹EX_一键重装.setValue(1);
       } else {
         w.选择夹EX_全局.setValue(3);
+        onBackupPageOpened();
       }
       break;
     default:

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace starsail {
 
@@ -43,6 +44,17 @@ bool removeFile(std::string_view path);
 
 // The size of a file; nothing for a folder or a path that does not exist.
 std::optional<std::uint64_t> fileSize(std::string_view path);
+
+// One entry of a folder listing.
+struct FolderEntry {
+  std::string name;
+  bool folder = false;
+};
+
+// The entries of a folder whose names match the pattern ("*.gho", "*.*"; letter case ignored, as
+// FindFirstFile matches), hidden and system ones included, without "." and "..", in the order
+// the file system gives them. Empty when the folder cannot be listed.
+std::vector<FolderEntry> listFolder(std::string_view folder, std::string_view pattern);
 
 // The Windows folder (GetWindowsDirectory), without a trailing backslash.
 std::string windowsDirectory();

@@ -34,6 +34,7 @@ class Control {
 
   // Page controls: the current page from 1. Progress bars: the position 0..100.
   // Timers: the period in milliseconds, 0 stops it. Combo boxes: the current item from 1, 0 none.
+  // Report lists: the current row from 1, 0 none (the user's click on a row makes it current).
   int value() const;
   void setValue(int value);
 

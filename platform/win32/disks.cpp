@@ -56,6 +56,13 @@ std::optional<std::uint64_t> freeSpaceBytes(char letter) {
   return freeToCaller.QuadPart;
 }
 
+std::optional<std::uint64_t> totalSpaceBytes(char letter) {
+  const std::wstring root = std::wstring(1, wchar_t(letter)) + L":\\";
+  ULARGE_INTEGER total{};
+  if (!GetDiskFreeSpaceExW(root.c_str(), nullptr, &total, nullptr)) return std::nullopt;
+  return total.QuadPart;
+}
+
 std::vector<char> logicalDriveLetters() {
   std::vector<char> letters;
   const DWORD mask = GetLogicalDrives();

@@ -3,6 +3,8 @@
 #include <commdlg.h>
 #include <shlwapi.h>
 
+#include <memory>
+
 #include "platform/files.h"
 #include "platform/win32/wide.h"
 
@@ -17,6 +19,23 @@ std::optional<std::uint64_t> fileSize(std::string_view path) {
   if (!GetFileAttributesExW(win32::wide(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
   if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return std::nullopt;
   return (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+std::vector<FolderEntry> listFolder(std::string_view folder, std::string_view pattern) {
+  std::vector<FolderEntry> entries;
+  std::wstring query = win32::wide(folder);
+  if (!query.empty() && query.back() != L'\\') query += L'\\';
+  query += win32::wide(pattern);
+  WIN32_FIND_DATAW found{};
+  HANDLE opened = FindFirstFileW(query.c_str(), &found);
+  if (opened == INVALID_HANDLE_VALUE) return entries;
+  const std::unique_ptr<void, decltype(&FindClose)> search(opened, &FindClose);
+  do {
+    const std::wstring name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    entries.push_back({win32::narrow(name), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+  } while (FindNextFileW(search.get(), &found));
+  return entries;
 }
 
 std::string fileTitleOf(std::string_view path) {

@@ -48,6 +48,13 @@ std::optional<std::uint64_t> freeSpaceBytes(char letter) {
   return facts->freeBytes;
 }
 
+std::optional<std::uint64_t> totalSpaceBytes(char letter) {
+  std::lock_guard guard(fake::machine().lock);
+  const fake::DriveFacts* facts = factsOf(letter);
+  if (!facts || !driveFolderExists(letter)) return std::nullopt;
+  return facts->totalBytes;
+}
+
 std::vector<char> logicalDriveLetters() {
   std::vector<char> letters;
   for (char letter = 'A'; letter <= 'Z'; ++letter)

@@ -84,6 +84,31 @@ std::optional<std::uint64_t> fileSize(std::string_view path) {
   return std::filesystem::file_size(host);
 }
 
+namespace {
+
+// FindFirstFile's matching for the patterns the program uses: "*.*" (everything) and "*.ext".
+bool matches(const std::string& name, std::string_view pattern) {
+  if (pattern == "*.*" || pattern == "*") return true;
+  if (pattern.substr(0, 1) != "*") return lower(name) == lower(pattern);
+  const std::string tail = lower(pattern.substr(1));
+  const std::string lowered = lower(name);
+  return lowered.size() >= tail.size() && lowered.compare(lowered.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+std::vector<FolderEntry> listFolder(std::string_view folder, std::string_view pattern) {
+  std::vector<FolderEntry> entries;
+  std::error_code ec;
+  for (auto& entry : std::filesystem::directory_iterator(fake::hostPath(folder), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (matches(name, pattern)) entries.push_back({name, entry.is_directory()});
+  }
+  // A real volume lists in no promised order either; the fake sorts so tests can compare.
+  std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+  return entries;
+}
+
 std::string windowsDirectory() { return existingFolder("C:\\WINDOWS"); }
 
 std::string nativeSystemFolder() {

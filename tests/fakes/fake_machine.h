@@ -29,6 +29,7 @@ struct DriveFacts {
   int partitionNumber = 1;  // partition, from 1
   int typeCode = 2;         // 1 removable, 2 fixed, 3 network, 4 CD-ROM, 5 RAM disk
   std::optional<std::uint64_t> freeBytes = std::uint64_t(100) << 30;
+  std::optional<std::uint64_t> totalBytes = std::uint64_t(200) << 30;
 };
 
 // How a write to one path goes wrong: refused (nothing written, false), or cut short while
@@ -55,6 +56,11 @@ struct Machine {
   // server answers), and every URL asked for, in order.
   std::map<std::string, std::function<std::string(const std::string&)>> httpAnswers;
   std::vector<std::string> httpRequests;
+
+  // File dialogs: the paths they answer, in order (none left: cancelled), and what was shown
+  // ("save <title> <filter name>|<pattern>").
+  std::vector<std::string> dialogAnswers;
+  std::vector<std::string> dialogsShown;
 
   std::vector<std::string> consoleCalls;
   std::vector<ProgramCall> programCalls;

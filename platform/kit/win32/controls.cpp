@@ -127,6 +127,15 @@ void applyPage(ControlState& c) {
   SetWindowTextW(nativeOf(c), std::to_wstring(c.value).c_str());
 }
 
+// The current row (value, from 1) selected and in view; 0 selects none.
+void applyCurrentRow(ControlState& c) {
+  HWND list = nativeOf(c);
+  ListView_SetItemState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  if (c.value < 1 || c.value > int(c.rows.size())) return;
+  ListView_SetItemState(list, c.value - 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  ListView_EnsureVisible(list, c.value - 1, FALSE);
+}
+
 void applyColumnsAndRows(ControlState& c) {
   HWND list = nativeOf(c);
   ListView_DeleteAllItems(list);
@@ -152,6 +161,7 @@ void applyColumnsAndRows(ControlState& c) {
       ListView_SetItemText(list, int(row), int(col), cell.data());
     }
   }
+  applyCurrentRow(c);
 }
 
 void applyComboItems(ControlState& c) {
@@ -292,6 +302,7 @@ void applyProperty(ControlState& c, Property property) {
         SendMessageW(w, PBM_SETPOS, WPARAM(c.value), 0);
         SetWindowTextW(w, std::to_wstring(c.value).c_str());
       } else if (c.kind == Kind::comboBox) SendMessageW(w, CB_SETCURSEL, WPARAM(c.value - 1), 0);
+      else if (c.kind == Kind::reportList) applyCurrentRow(c);
       break;
     case Property::items:
       if (c.kind == Kind::comboBox) applyComboItems(c);
@@ -318,7 +329,11 @@ bool handleCommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       ControlState* c = stateOf(header->hwndFrom);
       if (c && c->kind == Kind::reportList && (header->code == NM_DBLCLK || header->code == NM_CLICK)) {
         auto* activate = reinterpret_cast<NMITEMACTIVATE*>(lParam);
-        if (activate->iItem >= 0) Control(c).fire(event::rowActivated, activate->iItem + 1);
+        if (activate->iItem >= 0) {
+          // The user's row becomes the current one before its handler reads it.
+          { ModelGuard guard(modelLock()); c->value = activate->iItem + 1; }
+          Control(c).fire(event::rowActivated, activate->iItem + 1);
+        }
       }
       result = 0;
       return true;

@@ -20,6 +20,7 @@ class StartupTest : public ::testing::Test {
     fake::joinThreads();
   }
   void TearDown() override {
+    fake::joinThreads();
     mainWindow().window.destroy();
     exitCleanup();
   }
@@ -121,6 +122,10 @@ TEST_F(StartupTest, BackupPageWaitsForTheEnvironmentCheck) {
   w.工具条EX1.fire(kit::event::itemClick, 3);
   EXPECT_EQ(fake::kit().boxes.size(), 1u);
   EXPECT_EQ(w.选择夹EX_全局.value(), 3);
+  // Opening the page fills it: the search of its (here no) drives ends with the button enabled.
+  fake::joinThreads();
+  EXPECT_EQ(w.按钮EX_执行备份还原.caption(), "执行");
+  EXPECT_FALSE(w.按钮EX_执行备份还原.disabled());
 }
 
 TEST_F(StartupTest, ExitCleanupFreesTheStateOnce) {

@@ -6,7 +6,7 @@
 #include "handoff/boot_menu/boot_entry.h"
 #include "tests/fakes/fake_machine.h"
 #include "tests/fakes/fake_payload.h"
-#include "tests/unit/handoff/handoff_fixture.h"
+#include "tests/support/handoff_fixture.h"
 
 namespace starsail::test {
 namespace {

@@ -1,7 +1,7 @@
 // The three hand-off files: written whole, and every one must read back as written.
 #include "handoff/files/handoff_files.h"
 #include "tests/fakes/fake_machine.h"
-#include "tests/unit/handoff/handoff_fixture.h"
+#include "tests/support/handoff_fixture.h"
 
 namespace starsail::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "tests/fakes/fake_machine.h"
 #include "tests/fakes/fake_payload.h"
 #include "tests/fakes/headless_kit.h"
-#include "tests/unit/handoff/handoff_fixture.h"
+#include "tests/support/handoff_fixture.h"
 
 namespace starsail::test {
 namespace {

@@ -7,7 +7,7 @@
 #include "handoff/stage_handoff.h"
 #include "handoff/boot_menu/stale_entry.h"
 #include "tests/fakes/fake_machine.h"
-#include "tests/unit/handoff/handoff_fixture.h"
+#include "tests/support/handoff_fixture.h"
 
 namespace starsail::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/unit/handoff/handoff_fixture.h"
+#include "tests/support/handoff_fixture.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,0 +1,85 @@
+#include "backup/backup_partition.h"
+
+#include "backup/backup_paths.h"
+#include "backup/hanzi.h"
+#include "envcheck/disk_facts.h"
+#include "handoff/boot_menu/boot_entry.h"
+#include "handoff/files/batch_text.h"
+#include "handoff/notice.h"
+#include "handoff/paths.h"
+#include "handoff/preflight/handoff_preflight.h"
+#include "handoff/stage_handoff.h"
+#include "platform/disks.h"
+#include "platform/files.h"
+#include "platform/kit/message_box.h"
+#include "platform/log.h"
+#include "util/codepage.h"
+
+namespace starsail {
+namespace {
+
+bool confirmBackup() {
+  kit::MessageBoxRequest box;
+  box.title = "重启倒计时：";
+  box.text = "确认之后将会执行备份命令并自动重启，是否确认备份操作？";
+  box.buttons = {"确认重启", "取消"};
+  box.countdownMs = 10000;
+  return kit::messageBox(box) != 2;
+}
+
+// Ghost under DOS reads the path in code page 936 and plain names only.
+bool dosReadable(const std::string& path) {
+  return fromCodePage936(toCodePage936(path)) == path && !countHanzi(path).found;
+}
+
+}  // namespace
+
+StepResult checkBackupTarget(const std::string& sourceDrive, const std::string& imagePath) {
+  const std::string where = "image \"" + imagePath + "\", source " + sourceDrive;
+  if (imagePath.size() < 3 || imagePath[1] != ':' || imagePath[2] != '\\')
+    return StepResult::refused(backupLocationRefused, where + ": no full path");
+  // Letters compare in either case: c:\x.GHO lies on C:.
+  if (driveTypeOfDrive(imagePath.substr(0, 1)) != 2 || isOnDrive(imagePath, sourceDrive))
+    return StepResult::refused(backupLocationRefused, where + ": not a local disk other than the source");
+  if (!dosReadable(imagePath)) return StepResult::refused(backupPathUnreadable, where);
+  // What Ghost writes is the used part of the source, compressed: the used space is an upper
+  // estimate that a full disk would otherwise only reveal under DOS.
+  const char source = sourceDrive.empty() ? '\0' : sourceDrive[0];
+  const auto total = totalSpaceBytes(source), free = freeSpaceBytes(source);
+  const auto room = freeSpaceBytes(imagePath[0]);
+  if (total && free && room && *total >= *free && *room < *total - *free)
+    return StepResult::refused(backupSpaceShort, where + ": " + std::to_string(*room) + " bytes free, " +
+                                                     std::to_string(*total - *free) + " bytes used on the source");
+  return StepResult::done();
+}
+
+StepResult backupPartition(std::string bootPartition, std::string systemDrive, std::string sourceDrive,
+                           std::string imagePath, std::string_view diskInterface, std::string_view compressionLevel,
+                           int bootModule) {
+  auto stop = [](StepResult step) {
+    stopped(step);
+    return step;
+  };
+  logLine("backup of " + sourceDrive + " into \"" + imagePath + "\" asked (system drive " + systemDrive +
+          ", boot partition " + bootPartition + ")");
+  if (bootPartition.empty()) bootPartition = systemDrive;
+  if (StepResult target = checkBackupTarget(sourceDrive, imagePath); !target) return stop(target);
+  if (StepResult check = checkHandOff(bootPartition, bootModule); !check) return stop(check);
+  std::string source = sourceDrive, imageDrive = imagePath.substr(0, 1) + ":\\";
+  const std::string sourceRef = ghostPartitionRef(source), imageRef = ghostPartitionRef(imageDrive);
+  if (sourceRef.find("-1") != std::string::npos || imageRef.find("-1") != std::string::npos)
+    return stop(StepResult::refused(notice::diskNumbersUnknown, "no disk numbers for " + sourceDrive + " or " + imageDrive));
+
+  // The folder stays even when the user cancels: it is the user's choice of place.
+  std::string folder = folderOfPath(imagePath);
+  if (!folderExists(folder)) {
+    ensureFolder(folder);
+    logLine("created the folder " + folder);
+  }
+  if (!confirmBackup()) return stop(StepResult::refused({}, "backup not confirmed"));
+  const std::string batch =
+      backupBatchText(sourceRef, imageRef, pathAfterDrive(imagePath), compressionLevel, diskInterface);
+  return stop(stageHandOffAndRestart(bootPartition, batch, backupEntryTitle, bootModule, "backup"));
+}
+
+}  // namespace starsail

@@ -1,0 +1,63 @@
+#include "backup/partition_rows.h"
+
+#include <cstdio>
+
+#include "platform/disks.h"
+#include "util/regex_object.h"
+#include "util/text_between.h"
+
+namespace starsail {
+
+std::string driveTypeText(int typeCode) {
+  switch (typeCode) {
+    case 1: return "移动磁盘";
+    case 2: return "本地磁盘";
+    case 3: return "网络磁盘";
+    case 4: return "CD-ROM";
+    default: return {};
+  }
+}
+
+std::string freeSpaceText(std::uint64_t freeBytes) {
+  // Hundredths of the shown unit, rounded half up, in integers: no binary fraction can round
+  // 52.425 the wrong way.
+  const std::uint64_t kilobytes = freeBytes / 1024;
+  const std::uint64_t hundredths = (kilobytes + 5000) / 10000;
+  std::string text = std::to_string(hundredths / 100);
+  const unsigned fraction = unsigned(hundredths % 100);
+  if (fraction != 0) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, fraction % 10 == 0 ? ".%u" : ".%02u", fraction % 10 == 0 ? fraction / 10 : fraction);
+    text += digits;
+  }
+  return text + "GB";
+}
+
+std::string trimBlanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return std::string(text);
+}
+
+std::vector<PartitionRow> partitionRows(std::string_view probeOutput) {
+  std::vector<PartitionRow> rows;
+  RegexObject lines;
+  if (!lines.execute("[0-9]\\.[0-9]: .*", probeOutput)) return rows;
+  for (int i = 1; i <= lines.matchCount(); ++i) {
+    const std::string m = lines.matchText(i);
+    PartitionRow row;
+    row.letter = textBetween(m, "B) [", ":\\]", 1, true);
+    row.id = textBetween(m, "", ": (");
+    row.label = textBetween(m, "l:[", "]", 1, true);
+    row.size = trimBlanks(textBetween(m, ": (", "B)", 1, true)) + "B";
+    row.active = m.find("Active Volume ") != std::string::npos;
+    if (row.letter.size() == 1) {
+      row.typeText = driveTypeText(driveTypeCode(row.letter[0]));
+      if (const auto free = freeSpaceBytes(row.letter[0])) row.freeSpace = freeSpaceText(*free);
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+}  // namespace starsail

@@ -1,0 +1,36 @@
+// The rows of the partition list, read from the disk probe's output (decoded to UTF-8): one row
+// per partition line "<disk>.<partition>: (<size>B) [<letter>:\] ... l:[<label>] ...".
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace starsail {
+
+struct PartitionRow {
+  std::string letter;     // the drive letter alone ("C"), empty for a partition without one
+  std::string id;         // disk and partition joined by a point ("1.2")
+  std::string typeText;   // "移动磁盘", "本地磁盘", "网络磁盘", "CD-ROM" or empty
+  std::string label;      // the volume label
+  std::string size;       // as the probe prints it, blanks removed, "B" appended ("60.0GB")
+  std::string freeSpace;  // "52.43GB"; empty without a letter or when it cannot be read
+  bool active = false;    // the line says "Active Volume "
+};
+
+// Every partition line of the output, in its order. The type and the free space are asked of
+// the machine for each letter.
+std::vector<PartitionRow> partitionRows(std::string_view probeOutput);
+
+// The text of a drive type code for the type column.
+std::string driveTypeText(int typeCode);
+
+// Free bytes as the list shows them: units of 1,024 bytes divided by 1,000,000, two decimals
+// at most, no trailing zeros, "GB" appended (52,428,800 units give "52.43GB").
+std::string freeSpaceText(std::uint64_t freeBytes);
+
+// PathRemoveBlanks: the text without its leading and trailing blanks.
+std::string trimBlanks(std::string_view text);
+
+}  // namespace starsail

@@ -1,0 +1,181 @@
+// The backup and restore page on the fake machine with the headless kit: the partition rows
+// from captured probe output, the image search and its depth, and the page's handlers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "backup/backup_page.h"
+#include "backup/image_search.h"
+#include "platform/kit/window.h"
+#include "tests/fakes/fake_machine.h"
+#include "tests/fakes/headless_kit.h"
+#include "tests/support/handoff_fixture.h"
+
+namespace starsail::test {
+namespace {
+
+// What omnifs32 prints on a machine with a letterless system partition, C: and D: on the first
+// disk and a USB stick.
+const std::string probeOutput =
+    "DISK: 1 SATA (465.8GB) MBR\r\n"
+    "1.1: (100.0MB) Primary NTFS Active Volume l:[System Reserved]\r\n"
+    "1.2: ( 60.0GB) [C:\\] Primary NTFS l:[Windows] free 20.5GB\r\n"
+    "1.3: (405.7GB) [D:\\] Primary NTFS Active l:[Data] free 300.1GB\r\n"
+    "DISK: 2 USB (14.9GB) MBR\r\n"
+    "2.1: (14.9GB) [E:\\] Primary FAT32 l:[STICK]\r\n";
+
+const kit::ControlSpec pageControls[] = {
+    {"partitions", kit::Kind::reportList, "", 0, 0, 0, 10, 10, ""},
+    {"images", kit::Kind::reportList, "", 0, 0, 0, 10, 10, ""},
+    {"compression", kit::Kind::comboBox, "", 0, 0, 0, 10, 10, ""},
+    {"module", kit::Kind::comboBox, "", 0, 0, 0, 10, 10, ""},
+    {"execute", kit::Kind::button, "", 0, 0, 0, 10, 10, "执行"},
+    {"backup", kit::Kind::radio, "", 0, 0, 0, 10, 10, "备份"},
+    {"restore", kit::Kind::radio, "", 0, 0, 0, 10, 10, "还原"},
+    {"path", kit::Kind::editBox, "", 0, 0, 0, 10, 10, ""},
+    {"active", kit::Kind::label, "", 0, 0, 0, 10, 10, "C:"},
+    {"system", kit::Kind::label, "", 0, 0, 0, 10, 10, "c:"},
+    {"interface", kit::Kind::label, "", 0, 0, 0, 10, 10, "SATA"},
+};
+
+class BackupPageTest : public HandOffTest {
+ protected:
+  void SetUp() override {
+    HandOffTest::SetUp();
+    window = std::make_unique<kit::WindowModel>(kit::WindowSpec{"page", "", 0, 0, 10, 10}, pageControls);
+    auto c = [&](const char* name) { return window->control(name); };
+    page = {c("partitions"), c("images"), c("compression"), c("module"), c("execute"), c("backup"),
+            c("restore"),    c("path"),   c("active"),      c("system"), c("interface")};
+    makeWin7Machine();
+    fake::addDrive('C', {0, 2, 2, std::uint64_t(52428800) * 1024, std::uint64_t(60) << 30});
+    fake::addDrive('D', {0, 3, 2, std::uint64_t(300) << 30, std::uint64_t(400) << 30});
+    fake::addDrive('E', {1, 1, 1, std::uint64_t(1) << 30, std::uint64_t(15) << 30});
+  }
+  std::vector<std::string> row(kit::Control list, int r) {
+    std::vector<std::string> cells;
+    for (int column = 1; column <= 7; ++column) cells.push_back(list.cell(r, column));
+    return cells;
+  }
+  std::unique_ptr<kit::WindowModel> window;
+  BackupPage page;
+};
+
+TEST_F(BackupPageTest, PartitionRowsFromTheProbeOutputWithTheSystemDrivePreselected) {
+  loadBackupPage(page, probeOutput);
+  fake::joinThreads();
+  ASSERT_EQ(page.partitionList.rowCount(), 4);
+  using Row = std::vector<std::string>;
+  EXPECT_EQ(row(page.partitionList, 1), (Row{"", "1.1", "", "System Reserved", "100.0MB", "", "A"}));
+  EXPECT_EQ(row(page.partitionList, 2), (Row{"C", "1.2", "本地磁盘", "Windows", "60.0GB", "52.43GB", ""}));
+  // "Active" alone is no "Active Volume ".
+  EXPECT_EQ(row(page.partitionList, 3), (Row{"D", "1.3", "本地磁盘", "Data", "405.7GB", "314.57GB", ""}));
+  EXPECT_EQ(row(page.partitionList, 4), (Row{"E", "2.1", "移动磁盘", "STICK", "14.9GB", "1.05GB", ""}));
+  // The system drive's label reads "c:": letters compare in either case.
+  EXPECT_EQ(page.partitionList.value(), 2);
+  EXPECT_EQ(page.compression.itemText(1), "快速压缩");
+  EXPECT_EQ(page.compression.itemText(2), "最高压缩");
+  EXPECT_EQ(page.bootModule.itemText(2), "模块二");
+  EXPECT_EQ(page.compression.value(), 1);
+  EXPECT_EQ(page.bootModule.value(), 1);
+  EXPECT_EQ(page.executeButton.caption(), "执行");
+  EXPECT_FALSE(page.executeButton.disabled());
+}
+
+TEST_F(BackupPageTest, TheSearchReachesTwoFolderLevelsBelowEachRoot) {
+  for (const char* path : {"C:\\top.gho", "C:\\A\\one.GHO", "C:\\A\\B\\two.gho", "C:\\A\\B\\C\\three.gho",
+                           "D:\\x\\notes.txt", "E:\\stick.gho"})
+    writeFile(path, "GHOST");
+  // 3,521,000,000 bytes and more than 4 GiB, as sparse files.
+  std::filesystem::resize_file(fake::hostPath("C:\\A\\one.GHO"), 3521000000u);
+  std::filesystem::resize_file(fake::hostPath("C:\\top.gho"), (std::uint64_t(5) << 30) + 1);
+  loadBackupPage(page, probeOutput);
+  fake::joinThreads();
+  std::vector<std::string> found;
+  for (int r = 1; r <= page.imageList.rowCount(); ++r) found.push_back(page.imageList.cell(r, 2));
+  // A folder's own files before its subfolders, drive by drive.
+  EXPECT_EQ(found, (std::vector<std::string>{"C:\\top.gho", "C:\\A\\one.GHO", "C:\\A\\B\\two.gho", "E:\\stick.gho"}));
+  EXPECT_EQ(page.imageList.cell(1, 3), "5368MB");
+  EXPECT_EQ(page.imageList.cell(2, 1), "one.GHO");
+  EXPECT_EQ(page.imageList.cell(2, 3), "3521MB");
+}
+
+TEST_F(BackupPageTest, SearchFilesDefaultsAndNoDepthLimit) {
+  writeFile("D:\\a\\b\\c\\d\\deep.txt", "x");
+  std::vector<std::string> found;
+  searchFiles("D:", [&](const std::string& p) { found.push_back(p); }, "ignored", false, 0, false);
+  EXPECT_EQ(found, std::vector<std::string>{"D:\\a\\b\\c\\d\\deep.txt"});
+}
+
+TEST_F(BackupPageTest, ExecuteChecksComeFirstAndLeaveTheButtonAlone) {
+  loadBackupPage(page, probeOutput);
+  fake::joinThreads();
+  struct Case {
+    int row;
+    const char* path;
+    const char* box;
+  } cases[] = {
+      {0, "D:\\x.GHO", "未选择目录盘符！"},
+      {2, "", "未选择映像文件！"},
+      {2, "D:\\系统\\x.GHO", "路径不得包含汉字！"},
+  };
+  for (const Case& c : cases) {
+    fake::resetKit();
+    page.partitionList.setValue(c.row);
+    page.pathBox.setCaption(c.path);
+    onExecuteClicked(page);
+    ASSERT_EQ(fake::kit().boxes.size(), 1u) << c.box;
+    EXPECT_EQ(fake::kit().boxes[0].text, c.box);
+    EXPECT_EQ(fake::kit().boxes[0].buttons, std::vector<std::string>{"确认"});
+    EXPECT_FALSE(page.executeButton.disabled());
+  }
+  EXPECT_EQ(fake::machine().restartRequests, 0);
+}
+
+TEST_F(BackupPageTest, RestoreOfAMissingImageAndTheChoices) {
+  loadBackupPage(page, probeOutput);
+  fake::joinThreads();
+  page.restoreRadio.setChecked(true);
+  onRestoreChosen(page);
+  EXPECT_TRUE(page.compression.disabled());
+  page.partitionList.setValue(3);
+  page.pathBox.setCaption("E:\\none.GHO");
+  onExecuteClicked(page);
+  EXPECT_EQ(boxTexts(), std::vector<std::string>{"目标文件不存在，请重新选择映像文件！"});
+
+  // Backup with an empty path box fills in the default path; a typed path stays.
+  fake::machine().clock = {2026, 12, 15, 9, 5, 7};
+  page.pathBox.setCaption("");
+  onBackupChosen(page, "D:\\");
+  EXPECT_FALSE(page.compression.disabled());
+  EXPECT_EQ(page.pathBox.caption(), "D:\\StarSail_Bak_090507.GHO");
+  page.pathBox.setCaption("E:\\mine.GHO");
+  onBackupChosen(page, "D:\\");
+  EXPECT_EQ(page.pathBox.caption(), "E:\\mine.GHO");
+
+  // A row of the image list fills the path box.
+  writeFile("E:\\stick.gho", "GHOST");
+  addImageRow(page, "E:\\stick.gho");
+  page.imageList.setValue(page.imageList.rowCount());
+  onImageRowChosen(page);
+  EXPECT_EQ(page.pathBox.caption(), "E:\\stick.gho");
+}
+
+TEST_F(BackupPageTest, TheFileDialogFollowsTheModeAndRefusesHanzi) {
+  page.backupRadio.setChecked(true);
+  fake::machine().dialogAnswers = {"D:\\备份\\x.gho", "D:\\Bak\\x.gho", ""};
+  chooseImageFile(page);
+  EXPECT_EQ(boxTexts(), std::vector<std::string>{"文件名或目录包含汉字！"});
+  EXPECT_EQ(page.pathBox.caption(), "");
+  chooseImageFile(page);
+  EXPECT_EQ(page.pathBox.caption(), "D:\\Bak\\x.gho");
+  page.backupRadio.setChecked(false);
+  chooseImageFile(page);  // cancelled: nothing changes
+  EXPECT_EQ(page.pathBox.caption(), "D:\\Bak\\x.gho");
+  EXPECT_EQ(fake::machine().dialogsShown,
+            (std::vector<std::string>{"save 保存文件 映像文件（*.gho）|*.gho", "save 保存文件 映像文件（*.gho）|*.gho",
+                                      "open 打开文件 映像文件（*.gho）|*.gho"}));
+}
+
+}  // namespace
+}  // namespace starsail::test
