@@ -6,13 +6,13 @@
 #include "percent_encoding.h"
 #include "resolver.h"
 #include "running_server.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace starsail::server {
 namespace {
 
 using testing::RunningServer;
-using testing::TempFolder;
+using starsail::testing::TempFolder;
 
 // What the client takes from the raw response headers: the text between two markers.
 std::string between(const std::string& text, std::string_view start, std::string_view end) {

@@ -9,14 +9,14 @@
 #include <regex>
 
 #include "running_server.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace starsail::server {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::RunningServer;
-using testing::TempFolder;
+using starsail::testing::TempFolder;
 
 // 1000 bytes that differ from their neighbours, so a wrong offset shows.
 std::string sampleBytes() {

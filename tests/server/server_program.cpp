@@ -8,7 +8,7 @@
 
 #include <stdexcept>
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 extern char** environ;
 
@@ -49,7 +49,7 @@ int waitForExit(pid_t pid) {
 }  // namespace
 
 ProgramRun runServerProgram(const std::vector<std::string>& args) {
-  const TempFolder temp;
+  const starsail::testing::TempFolder temp;
   const auto outFile = temp.path() / "out";
   const auto errFile = temp.path() / "err";
   SpawnActions actions;
@@ -58,8 +58,8 @@ ProgramRun runServerProgram(const std::vector<std::string>& args) {
   posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT, 0600);
   ProgramRun run;
   run.exitCode = waitForExit(spawnServer(args, actions));
-  run.out = readFile(outFile);
-  run.err = readFile(errFile);
+  run.out = starsail::testing::readFile(outFile);
+  run.err = starsail::testing::readFile(errFile);
   return run;
 }
 

@@ -6,14 +6,14 @@
 
 #include "raw_http.h"
 #include "server_program.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace starsail::server {
 namespace {
 
 using testing::runServerProgram;
 using testing::ServerProcess;
-using testing::TempFolder;
+using starsail::testing::TempFolder;
 
 // The port of the start-up line "starsail-server: serving ROOT on http://127.0.0.1:PORT/", -1
 // when the line is not that; ROOT must be the sample's.
