@@ -86,5 +86,15 @@ TEST(ServerProgram, ServesTheSampleCatalogueByDefault) {
   EXPECT_EQ(image.header("Content-Length"), "2097152");
 }
 
+TEST(ServerProgram, LinksBeginWithThePublicUrlItIsGiven) {
+  const ServerProcess server({"--listen", "127.0.0.1:0", "--public-url", "http://mirror.example:9000/"});
+  const int port = announcedPort(server.startupLine());
+  ASSERT_GT(port, 0) << server.startupLine();
+  const auto redirect = testing::request(port, "GET", "/v/down.php?u=win7-x64.undefined.abc");
+  EXPECT_EQ(redirect.status, 302);
+  EXPECT_EQ(redirect.header("Location").rfind("http://mirror.example:9000/images/", 0), 0u)
+      << redirect.header("Location");
+}
+
 }  // namespace
 }  // namespace starsail::server

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <stdexcept>
 
 #include "tests/support/temp_folder.h"
@@ -81,6 +82,17 @@ ServerProcess::ServerProcess(const std::vector<std::string>& args) {
   // Blocks until the program has bound its port (the line is written after that) or has ended.
   char c;
   while (::read(errPipe_, &c, 1) == 1 && c != '\n') startupLine_ += c;
+}
+
+long ServerProcess::peakResidentKiB() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  std::string name;
+  long kibibytes = -1;
+  while (status >> name) {
+    if (name == "VmHWM:" && status >> kibibytes) return kibibytes;
+    status.ignore(4096, '\n');
+  }
+  return -1;
 }
 
 ServerProcess::~ServerProcess() {
