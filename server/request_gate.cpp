@@ -123,14 +123,17 @@ void RequestGate::takeArrivals() {
     const auto [entry, added] = waiting_.emplace(socket, std::move(waiting));
     if (!added) continue;
     noteDeadline(entry->second);
-    // A kept-alive connection may hold the next request already.
-    advance(entry);
+    // The request may be there already, received by the system or, on a kept-alive connection,
+    // with the previous one.
+    receive(entry);
   }
 }
 
 void RequestGate::onReadable(int socket) {
-  const auto entry = waiting_.find(socket);
-  if (entry == waiting_.end()) return;
+  if (const auto entry = waiting_.find(socket); entry != waiting_.end()) receive(entry);
+}
+
+bool RequestGate::receive(std::map<int, Waiting>::iterator entry) {
   Waiting& waiting = entry->second;
   std::string& received = waiting.connection.received;
   char buffer[4096];
@@ -139,7 +142,7 @@ void RequestGate::onReadable(int socket) {
     // Nothing past the header block limit is kept; a lingering connection keeps nothing.
     const std::size_t room = waiting.lingering ? sizeof buffer : limits_.headerBlockBytes - received.size();
     if (room == 0) break;
-    const ssize_t count = ::recv(socket, buffer, std::min(room, sizeof buffer), 0);
+    const ssize_t count = ::recv(entry->first, buffer, std::min(room, sizeof buffer), 0);
     if (count > 0) {
       if (!waiting.lingering) received.append(buffer, static_cast<std::size_t>(count));
       continue;
@@ -149,7 +152,11 @@ void RequestGate::onReadable(int socket) {
     break;
   }
   const bool stillWaiting = waiting.lingering || advance(entry);
-  if (stillWaiting && !open) close(entry);
+  if (stillWaiting && !open) {
+    close(entry);
+    return false;
+  }
+  return stillWaiting;
 }
 
 bool RequestGate::advance(std::map<int, Waiting>::iterator entry) {
@@ -196,10 +203,18 @@ void RequestGate::expire(Clock::time_point now) {
     Waiting& waiting = entry->second;
     if (deadlineOf(waiting) > now) {
       noteDeadline(waiting);
-    } else if (waiting.lingering || waiting.connection.received.empty()) {
+    } else if (waiting.lingering) {
       close(entry);
-    } else {
-      refuse(waiting, 408);
+    } else if (receive(entry) && !waiting.lingering) {
+      // What had arrived by the deadline counts, even if this thread comes to it late; a
+      // kept-alive connection whose next request has begun has the time of a whole request.
+      if (deadlineOf(waiting) > now) {
+        noteDeadline(waiting);
+      } else if (waiting.connection.received.empty()) {
+        close(entry);
+      } else {
+        refuse(waiting, 408);
+      }
     }
     entry = next;
   }

@@ -54,6 +54,9 @@ class RequestGate {
   void run();
   void takeArrivals();
   void onReadable(int socket);
+  // Reads what has arrived, then hands the connection on, refuses or closes it by that; whether
+  // it is still waiting.
+  bool receive(std::map<int, Waiting>::iterator entry);
   // Hands the connection on, refuses it or leaves it waiting, by what it has received so far.
   // Whether it is still waiting.
   bool advance(std::map<int, Waiting>::iterator entry);

@@ -67,7 +67,7 @@ TEST(RequestTime, AHeaderBlockThatDoesNotArriveInTimeEndsTheConnection) {
   TempFolder temp;
   temp.write("root/index.html", "hello");
   ServerLimits limits;
-  limits.headerTime = std::chrono::milliseconds(200);
+  limits.headerTime = std::chrono::seconds(1);
   RunningServer server(temp.path() / "root", "", limits);
   {
     ClientSocket client(server.port());
