@@ -3,6 +3,8 @@
 #include <charconv>
 #include <optional>
 
+#include "public_url.h"
+
 namespace starsail::server {
 namespace {
 
@@ -49,7 +51,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args, ServerOp
       result.options.verbose = true;
       continue;
     }
-    if (name != "--root" && name != "--keys" && name != "--listen") {
+    if (name != "--root" && name != "--keys" && name != "--listen" && name != "--public-url") {
       return failure("unknown option: " + std::string(args[i]));
     }
     if (!inlineValue && i + 1 == args.size()) return failure(std::string(name) + " needs a value");
@@ -59,6 +61,10 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args, ServerOp
       result.options.root = value;
     } else if (name == "--keys") {
       result.options.keys = value;
+    } else if (name == "--public-url") {
+      const auto url = parsePublicUrl(value);
+      if (!url) return failure("--public-url expects http://HOST[:PORT][/PATH], not " + std::string(value));
+      result.options.publicUrl = *url;
     } else {
       const auto address = parseListenAddress(value);
       if (!address) return failure("--listen expects ADDRESS:PORT, not " + std::string(value));
@@ -70,17 +76,21 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args, ServerOp
 }
 
 std::string usageText(const ServerOptions& defaults) {
-  return "Usage: starsail-server [--root DIR] [--keys FILE] [--listen ADDRESS:PORT] [--verbose]\n"
+  return "Usage: starsail-server [--root DIR] [--keys FILE] [--listen ADDRESS:PORT] [--public-url URL]\n"
+         "                       [--verbose]\n"
          "\n"
          "Serves a StarSail catalogue: the files below DIR (the catalogue under /Daruze/starsail/,\n"
          "its pictures, the system images), and the download-link resolver /v/down.php?u=KEY,\n"
-         "which redirects to the image FILE lists for KEY.\n"
+         "which redirects to the image FILE lists for KEY; IMAGE.sha256, when no such file exists,\n"
+         "answers with the SHA-256 of each image FILE lists.\n"
          "\n"
          "  --root DIR              folder to serve (default " + defaults.root.string() + ")\n"
          "  --keys FILE             catalogue keys and their images, one \"KEY<TAB>PATH\" a line,\n"
          "                          PATH below DIR (default " + defaults.keys.string() + ")\n"
          "  --listen ADDRESS:PORT   where to listen (default " + defaults.host + ":" +
          std::to_string(defaults.port) + "; port 0 picks a free one)\n"
+         "  --public-url URL        what the resolver's image links begin with, as clients reach\n"
+         "                          this server (default: http://ADDRESS:PORT of --listen)\n"
          "  --verbose               log every request to stderr\n"
          "  --help                  show this text\n";
 }

@@ -1,5 +1,6 @@
 #pragma once
-// starsail-server's command line: --root DIR --keys FILE --listen ADDRESS:PORT --verbose --help.
+// starsail-server's command line: --root DIR --keys FILE --listen ADDRESS:PORT --public-url URL
+// --verbose --help.
 
 #include <filesystem>
 #include <string>
@@ -13,6 +14,7 @@ struct ServerOptions {
   std::filesystem::path keys;
   std::string host = "127.0.0.1";
   int port = 8080;  // 0: any free port
+  std::string publicUrl;  // no trailing "/"; empty: the listen address
   bool verbose = false;
 };
 

@@ -8,10 +8,11 @@
 namespace starsail::server {
 
 std::string contentTypeOf(const std::filesystem::path& file) {
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> types{{
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 9> types{{
       {".txt", "text/plain; charset=gbk"},
       {".ini", "text/plain; charset=gbk"},
       {".html", "text/html"},
+      {".sha256", "text/plain; charset=utf-8"},  // a digest and a file name, as sha256sum writes them
       {".png", "image/png"},
       {".gif", "image/gif"},
       {".jpg", "image/jpeg"},

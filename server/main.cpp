@@ -1,7 +1,7 @@
 // starsail-server: serves a catalogue folder, resolves catalogue keys into image addresses and
 // serves the images with byte ranges. See usageText for the command line.
 
-#include <httplib.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <memory>
@@ -9,16 +9,15 @@
 #include <vector>
 
 #include "command_line.h"
+#include "guarded_server.h"
 #include "key_table.h"
+#include "public_url.h"
 #include "root_folder.h"
 #include "routes.h"
 
 namespace {
 
 using namespace starsail::server;
-
-// Enough workers for several segmented downloads at once: each connection holds one.
-constexpr std::size_t workerThreads = 64;
 
 constexpr int exitRuntimeError = 1;
 constexpr int exitUsageError = 2;
@@ -28,47 +27,57 @@ int fail(int code, const std::string& message) {
   return code;
 }
 
-void warnAboutMissingImages(const Site& site) {
-  for (const auto& [key, image] : site.keys.entries()) {
-    if (!site.root.fileFor("/" + image)) {
+void warnAboutMissingImages(const KeyTable& keys, const RootFolder& root) {
+  for (const auto& [key, image] : keys.entries()) {
+    if (!root.fileFor("/" + image)) {
       std::fprintf(stderr, "starsail-server: warning: the image of key \"%s\" is missing: %s\n",
                    key.c_str(), image.c_str());
     }
   }
 }
 
+// Every waiting connection holds a descriptor; the usual soft limit (1024) is far below what the
+// system allows a process.
+void allowManyConnections() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == limit.rlim_max) return;
+  limit.rlim_cur = limit.rlim_max;
+  ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+bool unspecifiedAddress(const std::string& host) { return host == "0.0.0.0" || host == "::"; }
+
 int run(const ServerOptions& options) {
   auto root = RootFolder::open(options.root);
   if (!root) return fail(exitUsageError, "root folder not found: " + options.root.string());
   auto keys = KeyTable::load(options.keys);
   if (!keys.error.empty()) return fail(exitUsageError, keys.error);
-  const auto site = std::make_shared<const Site>(Site{std::move(*root), std::move(keys.table)});
-  warnAboutMissingImages(*site);
+  warnAboutMissingImages(keys.table, *root);
+  allowManyConnections();
 
-  httplib::Server server;
-  // The library takes ownership of the queue it is given.
-  server.new_task_queue = [] { return new httplib::ThreadPool(workerThreads); };
+  GuardedServer server;
   // The library's default also sets SO_REUSEPORT, which would let a second server share the
   // port silently; reusing the address (a restart while old connections linger) is enough.
   server.set_socket_options([](socket_t socket) {
     const int yes = 1;
     setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
-  installRoutes(server, site);
-  if (options.verbose) logRequests(server);
-
-  int port = options.port;
-  if (port == 0) {
-    port = server.bind_to_any_port(options.host);
-  } else if (!server.bind_to_port(options.host, port)) {
-    port = -1;
-  }
+  const int port = server.bind(options.host, options.port);
   if (port <= 0) {
     return fail(exitRuntimeError, "cannot listen on " + options.host + ":" + std::to_string(options.port));
   }
-  const bool ipv6 = options.host.find(':') != std::string::npos;
-  std::fprintf(stderr, "starsail-server: serving %s on http://%s:%d/\n", site->root.path().c_str(),
-               (ipv6 ? "[" + options.host + "]" : options.host).c_str(), port);
+
+  const std::string address = listenUrl(options.host, port);
+  const std::string publicUrl = options.publicUrl.empty() ? address : options.publicUrl;
+  const auto site = std::make_shared<const Site>(std::move(*root), std::move(keys.table), publicUrl);
+  installRoutes(server, site);
+  if (options.verbose) logRequests(server);
+
+  std::fprintf(stderr, "starsail-server: serving %s on %s/\n", site->root.path().c_str(), address.c_str());
+  if (options.publicUrl.empty() && unspecifiedAddress(options.host)) {
+    std::fprintf(stderr, "starsail-server: warning: image links name %s, which no client can reach; "
+                 "give --public-url\n", publicUrl.c_str());
+  }
   return server.listen_after_bind() ? 0 : exitRuntimeError;
 }
 

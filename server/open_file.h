@@ -10,6 +10,8 @@
 #include <optional>
 #include <span>
 
+#include "descriptor.h"
+
 namespace starsail::server {
 
 class OpenFile {
@@ -17,11 +19,6 @@ class OpenFile {
   // Nothing when the path cannot be opened or is not a regular file (a folder, a device, a
   // pipe: opening never blocks on one).
   static std::optional<OpenFile> open(const std::filesystem::path& path);
-  ~OpenFile();
-  OpenFile(OpenFile&& other) noexcept;
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  OpenFile& operator=(OpenFile&&) = delete;
 
   std::uint64_t size() const { return static_cast<std::uint64_t>(status_.st_size); }
   const timespec& modified() const { return status_.st_mtim; }
@@ -30,9 +27,10 @@ class OpenFile {
   std::ptrdiff_t readAt(std::uint64_t offset, std::span<char> buffer) const;
 
  private:
-  OpenFile(int descriptor, const struct stat& status) : descriptor_(descriptor), status_(status) {}
+  OpenFile(Descriptor descriptor, const struct stat& status)
+      : descriptor_(std::move(descriptor)), status_(status) {}
 
-  int descriptor_;
+  Descriptor descriptor_;
   struct stat status_;
 };
 

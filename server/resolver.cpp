@@ -23,15 +23,6 @@ std::optional<std::string_view> rawParameter(std::string_view target, std::strin
   }
 }
 
-// The host the client reached us by, so the image address works from where it asked.
-std::string hostOf(const httplib::Request& request) {
-  std::string host = request.get_header_value("Host");
-  if (!host.empty()) return host;
-  const bool ipv6 = request.local_addr.find(':') != std::string::npos;
-  return (ipv6 ? "[" + request.local_addr + "]" : request.local_addr) + ":" +
-         std::to_string(request.local_port);
-}
-
 std::string_view fileNameOf(std::string_view imagePath) {
   const std::size_t slash = imagePath.rfind('/');
   return slash == std::string_view::npos ? imagePath : imagePath.substr(slash + 1);
@@ -50,9 +41,8 @@ std::optional<std::string> catalogueKeyOf(std::string_view target) {
   return value;
 }
 
-std::string imageLocation(std::string_view host, std::string_view imagePath, std::uint64_t size) {
-  std::string location = "http://";
-  location += host;
+std::string imageLocation(std::string_view publicUrl, std::string_view imagePath, std::uint64_t size) {
+  std::string location(publicUrl);
   location += '/';
   location += percentEncodePath(imagePath);
   location += "?fname=";
@@ -62,8 +52,8 @@ std::string imageLocation(std::string_view host, std::string_view imagePath, std
   return location;
 }
 
-void answerResolver(const httplib::Request& request, httplib::Response& response,
-                    const KeyTable& keys, const RootFolder& root) {
+void answerResolver(const httplib::Request& request, httplib::Response& response, const KeyTable& keys,
+                    const RootFolder& root, std::string_view publicUrl) {
   const auto key = catalogueKeyOf(request.target);
   if (!key) return answerError(response, 400, "Expected u=KEY.undefined.xyz");
   const auto imagePath = keys.imageFor(*key);
@@ -74,7 +64,7 @@ void answerResolver(const httplib::Request& request, httplib::Response& response
   const auto size = std::filesystem::file_size(*file, error);
   if (error) return answerError(response, 404, "The image of this key is missing");
   response.status = 302;
-  response.set_header("Location", imageLocation(hostOf(request), *imagePath, size));
+  response.set_header("Location", imageLocation(publicUrl, *imagePath, size));
 }
 
 }  // namespace starsail::server

@@ -19,11 +19,14 @@ namespace starsail::server {
 // Nothing when there is no "u" parameter, it has no ".undefined." or its escapes are broken.
 std::optional<std::string> catalogueKeyOf(std::string_view target);
 
-// "http://" host, the percent-encoded image path, then "?fname=" the percent-encoded file name
-// followed by "&": the client reads the file name between "fname=" and the next "&".
-std::string imageLocation(std::string_view host, std::string_view imagePath, std::uint64_t size);
+// The public URL ("http://mirror.example:8080", see public_url.h), "/", the percent-encoded image
+// path, then "?fname=" the percent-encoded file name followed by "&": the client reads the file
+// name between "fname=" and the next "&".
+std::string imageLocation(std::string_view publicUrl, std::string_view imagePath, std::uint64_t size);
 
-void answerResolver(const httplib::Request& request, httplib::Response& response,
-                    const KeyTable& keys, const RootFolder& root);
+// Redirects to the image of the request's key, under publicUrl: never under the request's Host
+// header, which is the client's to write.
+void answerResolver(const httplib::Request& request, httplib::Response& response, const KeyTable& keys,
+                    const RootFolder& root, std::string_view publicUrl);
 
 }  // namespace starsail::server

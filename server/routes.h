@@ -1,12 +1,14 @@
 #pragma once
 // What the server answers, on an httplib server: the resolver at "/v/down.php", every other
 // GET or HEAD a file below the root (the catalogue under "/Daruze/starsail/", the pictures,
-// the images).
+// the images) or the digest sidecar of an image.
 
 #include <httplib.h>
 
 #include <memory>
+#include <string>
 
+#include "digest_cache.h"
 #include "key_table.h"
 #include "root_folder.h"
 
@@ -15,6 +17,8 @@ namespace starsail::server {
 struct Site {
   RootFolder root;
   KeyTable keys;
+  std::string publicUrl;  // what image links begin with, no trailing "/"
+  DigestCache digests;
 };
 
 void installRoutes(httplib::Server& server, std::shared_ptr<const Site> site);

@@ -6,9 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <stdexcept>
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 extern char** environ;
 
@@ -49,7 +50,7 @@ int waitForExit(pid_t pid) {
 }  // namespace
 
 ProgramRun runServerProgram(const std::vector<std::string>& args) {
-  const TempFolder temp;
+  const starsail::testing::TempFolder temp;
   const auto outFile = temp.path() / "out";
   const auto errFile = temp.path() / "err";
   SpawnActions actions;
@@ -58,8 +59,8 @@ ProgramRun runServerProgram(const std::vector<std::string>& args) {
   posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT, 0600);
   ProgramRun run;
   run.exitCode = waitForExit(spawnServer(args, actions));
-  run.out = readFile(outFile);
-  run.err = readFile(errFile);
+  run.out = starsail::testing::readFile(outFile);
+  run.err = starsail::testing::readFile(errFile);
   return run;
 }
 
@@ -81,6 +82,17 @@ ServerProcess::ServerProcess(const std::vector<std::string>& args) {
   // Blocks until the program has bound its port (the line is written after that) or has ended.
   char c;
   while (::read(errPipe_, &c, 1) == 1 && c != '\n') startupLine_ += c;
+}
+
+long ServerProcess::peakResidentKiB() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  std::string name;
+  long kibibytes = -1;
+  while (status >> name) {
+    if (name == "VmHWM:" && status >> kibibytes) return kibibytes;
+    status.ignore(4096, '\n');
+  }
+  return -1;
 }
 
 ServerProcess::~ServerProcess() {

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "running_server.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "text_encoding.h"
 
 namespace starsail::server {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::readFile;
+using starsail::testing::readFile;
 using testing::RunningServer;
 
 const fs::path sampleDir = STARSAIL_SERVER_SAMPLE_DIR;

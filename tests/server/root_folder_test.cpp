@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace starsail::server {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempFolder;
+using starsail::testing::TempFolder;
 
 class RootFolderTest : public ::testing::Test {
  protected:

@@ -21,14 +21,17 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
     const char* keys;
     const char* host;
     int port;
+    const char* publicUrl;
     bool verbose;
   } cases[] = {
-      {{}, "/default/root", "/default/keys.txt", "127.0.0.1", 8080, false},
-      {{"--root", "/srv/cat", "--keys", "/srv/keys", "--listen", "0.0.0.0:80", "--verbose"},
-       "/srv/cat", "/srv/keys", "0.0.0.0", 80, true},
-      {{"--root=/srv/cat", "--keys=k.txt", "--listen=localhost:0"}, "/srv/cat", "k.txt", "localhost", 0, false},
-      {{"--listen", "[::1]:65535"}, "/default/root", "/default/keys.txt", "::1", 65535, false},
-      {{"--root", "a", "--root", "b"}, "b", "/default/keys.txt", "127.0.0.1", 8080, false},
+      {{}, "/default/root", "/default/keys.txt", "127.0.0.1", 8080, "", false},
+      {{"--root", "/srv/cat", "--keys", "/srv/keys", "--listen", "0.0.0.0:80", "--public-url",
+        "http://mirror.example", "--verbose"},
+       "/srv/cat", "/srv/keys", "0.0.0.0", 80, "http://mirror.example", true},
+      {{"--root=/srv/cat", "--keys=k.txt", "--listen=localhost:0", "--public-url=https://cdn.example:8443/starsail/"},
+       "/srv/cat", "k.txt", "localhost", 0, "https://cdn.example:8443/starsail", false},
+      {{"--listen", "[::1]:65535"}, "/default/root", "/default/keys.txt", "::1", 65535, "", false},
+      {{"--root", "a", "--root", "b"}, "b", "/default/keys.txt", "127.0.0.1", 8080, "", false},
   };
   for (const auto& c : cases) {
     const CommandLine line = parse(c.args);
@@ -38,6 +41,7 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(line.options.keys, c.keys);
     EXPECT_EQ(line.options.host, c.host);
     EXPECT_EQ(line.options.port, c.port);
+    EXPECT_EQ(line.options.publicUrl, c.publicUrl);
     EXPECT_EQ(line.options.verbose, c.verbose);
   }
 }
@@ -64,6 +68,15 @@ TEST(CommandLine, RefusesBadOptionsWithAMessageNamingThem) {
       {{"--listen", "host:65536"}, "--listen expects ADDRESS:PORT, not host:65536"},
       {{"--listen", "host:-1"}, "--listen expects ADDRESS:PORT, not host:-1"},
       {{"--listen", "host:80x"}, "--listen expects ADDRESS:PORT, not host:80x"},
+      {{"--public-url", "mirror.example"}, "--public-url expects http://HOST[:PORT][/PATH], not mirror.example"},
+      {{"--public-url", "ftp://mirror.example"}, "--public-url expects http://HOST[:PORT][/PATH], not ftp://mirror.example"},
+      {{"--public-url", "http://"}, "--public-url expects http://HOST[:PORT][/PATH], not http://"},
+      {{"--public-url", "http:///images"}, "--public-url expects http://HOST[:PORT][/PATH], not http:///images"},
+      {{"--public-url", "http://:8080"}, "--public-url expects http://HOST[:PORT][/PATH], not http://:8080"},
+      {{"--public-url", "http://a b"}, "--public-url expects http://HOST[:PORT][/PATH], not http://a b"},
+      {{"--public-url", "http://a/?x=1"}, "--public-url expects http://HOST[:PORT][/PATH], not http://a/?x=1"},
+      {{"--public-url", "http://a/#x"}, "--public-url expects http://HOST[:PORT][/PATH], not http://a/#x"},
+      {{"--public-url", "http://镜像.example"}, "--public-url expects http://HOST[:PORT][/PATH], not http://镜像.example"},
   };
   for (const auto& c : cases) {
     const CommandLine line = parse(c.args);
@@ -74,7 +87,7 @@ TEST(CommandLine, RefusesBadOptionsWithAMessageNamingThem) {
 
 TEST(CommandLine, HelpTextShowsTheDefaults) {
   const std::string text = usageText(defaults());
-  for (const char* part : {"--root DIR", "--keys FILE", "--listen ADDRESS:PORT", "--verbose", "--help",
+  for (const char* part : {"--root DIR", "--keys FILE", "--listen ADDRESS:PORT", "--public-url URL", "--verbose", "--help",
                            "/default/root", "/default/keys.txt", "127.0.0.1:8080"}) {
     EXPECT_NE(text.find(part), std::string::npos) << part;
   }

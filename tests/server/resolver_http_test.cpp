@@ -6,13 +6,13 @@
 #include "percent_encoding.h"
 #include "resolver.h"
 #include "running_server.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace starsail::server {
 namespace {
 
 using testing::RunningServer;
-using testing::TempFolder;
+using starsail::testing::TempFolder;
 
 // What the client takes from the raw response headers: the text between two markers.
 std::string between(const std::string& text, std::string_view start, std::string_view end) {
@@ -78,9 +78,22 @@ TEST_F(ResolverHttpTest, TheFileNameDecodesToItsUtf8BytesAndTheAddressServesTheI
   EXPECT_EQ(image.body, "seven");
 }
 
-TEST_F(ResolverHttpTest, PointsAtTheHostTheClientUsed) {
-  const auto answer = server.get("/v/down.php?u=win7-x64.undefined.abc", "Host: mirror.example:8080\r\n");
-  EXPECT_EQ(answer.header("Location"), "http://mirror.example:8080/images/Win7_x64.GHO?fname=Win7_x64.GHO&size=2048");
+// The Host header is the client's to write: a link built from it would send the next client
+// wherever the last one said.
+TEST_F(ResolverHttpTest, LinksNameTheServersOwnAddressWhateverHostTheClientSends) {
+  for (const char* host : {"Host: mirror.example:8080\r\n", "Host: evil.example/x?\r\n", "Host: \r\n"}) {
+    const auto answer = server.get("/v/down.php?u=win7-x64.undefined.abc", host);
+    EXPECT_EQ(answer.header("Location"), base() + "images/Win7_x64.GHO?fname=Win7_x64.GHO&size=2048") << host;
+  }
+}
+
+TEST_F(ResolverHttpTest, LinksBeginWithThePublicUrlWhenOneIsGiven) {
+  const RunningServer mirrored{temp.path() / "root", "win7-x64\timages/Win7 旗舰版 x64.GHO\n", {},
+                               "https://cdn.example:8443/starsail"};
+  const auto answer = mirrored.get("/v/down.php?u=win7-x64.undefined.abc");
+  EXPECT_EQ(answer.header("Location"),
+            "https://cdn.example:8443/starsail/images/Win7%20%E6%97%97%E8%88%B0%E7%89%88%20x64.GHO"
+            "?fname=Win7%20%E6%97%97%E8%88%B0%E7%89%88%20x64.GHO&size=5");
 }
 
 TEST_F(ResolverHttpTest, RefusesWhatItCannotResolve) {

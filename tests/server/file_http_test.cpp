@@ -8,15 +8,17 @@
 
 #include <regex>
 
+#include "file_times.h"
 #include "running_server.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace starsail::server {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::RunningServer;
-using testing::TempFolder;
+using testing::setModified;
+using starsail::testing::TempFolder;
 
 // 1000 bytes that differ from their neighbours, so a wrong offset shows.
 std::string sampleBytes() {
@@ -32,11 +34,6 @@ std::string sampleBytes() {
   while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
   return ::testing::AssertionFailure() << actual.size() << " bytes instead of " << expected.size()
                                        << ", first difference at offset " << at;
-}
-
-void setModified(const fs::path& file, std::time_t seconds) {
-  const timespec times[2] = {{seconds, 0}, {seconds, 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
 }
 
 class FileHttpTest : public ::testing::Test {
@@ -67,6 +64,12 @@ TEST_F(FileHttpTest, AnswersRangesWithTheRightBytesAndHeaders) {
       {"bytes=0-1,5-6", 200, "", 0, 1000},
       {"bytes=1000-", 416, "bytes */1000", 0, 0},
       {"bytes=5000-6000", 416, "bytes */1000", 0, 0},
+      // Not one well-formed byte range: ignored, the whole file.
+      {"bytes=5-2", 200, "", 0, 1000},
+      {"bytes=a-5", 200, "", 0, 1000},
+      {"bytes=0-1,5-2", 200, "", 0, 1000},
+      {"items=0-5", 200, "", 0, 1000},
+      {"bytes=99999999999999999999-", 200, "", 0, 1000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.range ? c.range : "no range");
@@ -147,6 +150,27 @@ TEST_F(FileHttpTest, NeverServesAnythingOutsideTheRoot) {
   }
   const std::string absolute = "/" + outside.string();
   EXPECT_EQ(server.get(absolute).status, 404);
+}
+
+// A Range header asks for part of a file; an error text is always sent whole.
+TEST_F(FileHttpTest, ErrorAnswersAreNeverCutToARange) {
+  const struct {
+    const char* target;
+    int status;
+    const char* body;
+  } cases[] = {
+      {"/missing.txt", 404, "Not found\n"},
+      {"/v/down.php", 400, "Expected u=KEY.undefined.xyz\n"},
+  };
+  for (const auto& c : cases) {
+    for (const char* range : {"bytes=0-1", "bytes=100-", "bytes=5-2"}) {
+      SCOPED_TRACE(std::string(c.target) + " " + range);
+      const auto answer = server.get(c.target, std::string("Range: ") + range + "\r\n");
+      EXPECT_EQ(answer.status, c.status);
+      EXPECT_EQ(answer.body, c.body);
+      EXPECT_EQ(answer.header("Content-Range"), "");
+    }
+  }
 }
 
 TEST_F(FileHttpTest, AnswersOnlyGetAndHead) {

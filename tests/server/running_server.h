@@ -1,21 +1,22 @@
 #pragma once
 // The server's routes on a free loopback port, in this process, for the length of a test.
 
-#include <httplib.h>
-
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <thread>
 
-#include "key_table.h"
+#include "guarded_server.h"
 #include "raw_http.h"
+#include "server_limits.h"
 
 namespace starsail::server::testing {
 
 class RunningServer {
  public:
-  // keysText: the keys file's contents.
-  RunningServer(const std::filesystem::path& root, std::string_view keysText);
+  // keysText: the keys file's contents. publicUrl: empty for the listen address.
+  RunningServer(const std::filesystem::path& root, std::string_view keysText, const ServerLimits& limits = {},
+                const std::string& publicUrl = {});
   ~RunningServer();
   RunningServer(const RunningServer&) = delete;
   RunningServer& operator=(const RunningServer&) = delete;
@@ -29,7 +30,7 @@ class RunningServer {
   }
 
  private:
-  httplib::Server server_;
+  GuardedServer server_;
   int port_ = -1;
   std::thread listener_;
 };

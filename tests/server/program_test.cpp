@@ -6,14 +6,14 @@
 
 #include "raw_http.h"
 #include "server_program.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace starsail::server {
 namespace {
 
 using testing::runServerProgram;
 using testing::ServerProcess;
-using testing::TempFolder;
+using starsail::testing::TempFolder;
 
 // The port of the start-up line "starsail-server: serving ROOT on http://127.0.0.1:PORT/", -1
 // when the line is not that; ROOT must be the sample's.
@@ -84,6 +84,16 @@ TEST(ServerProgram, ServesTheSampleCatalogueByDefault) {
   const auto image = testing::request(port, "HEAD", location.substr(base.size()));
   EXPECT_EQ(image.status, 200);
   EXPECT_EQ(image.header("Content-Length"), "2097152");
+}
+
+TEST(ServerProgram, LinksBeginWithThePublicUrlItIsGiven) {
+  const ServerProcess server({"--listen", "127.0.0.1:0", "--public-url", "http://mirror.example:9000/"});
+  const int port = announcedPort(server.startupLine());
+  ASSERT_GT(port, 0) << server.startupLine();
+  const auto redirect = testing::request(port, "GET", "/v/down.php?u=win7-x64.undefined.abc");
+  EXPECT_EQ(redirect.status, 302);
+  EXPECT_EQ(redirect.header("Location").rfind("http://mirror.example:9000/images/", 0), 0u)
+      << redirect.header("Location");
 }
 
 }  // namespace

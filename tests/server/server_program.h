@@ -29,6 +29,10 @@ class ServerProcess {
   // The first line the program wrote to stderr ("" when it ended without one).
   const std::string& startupLine() const { return startupLine_; }
 
+  // The most memory the program has held so far (its peak resident set), in KiB; -1 when it
+  // cannot be read.
+  long peakResidentKiB() const;
+
  private:
   pid_t pid_ = -1;
   int errPipe_ = -1;
