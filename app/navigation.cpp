@@ -1,7 +1,9 @@
 #include "app/navigation.h"
 
 #include "state/app_state.h"
+#include "app/catalogue_handlers.h"
 #include "app/main_window.h"
+#include "app/share_handler.h"
 #include "state/settings.h"
 #include "download/engine_binding.h"
 #include "platform/kit/events.h"
@@ -76,6 +78,12 @@ void onToolbarClicked(int button) {
         w.选择夹EX_全局.setValue(3);
       }
       break;
+    case 4:
+      openSoftwarePage();
+      break;
+    case 5:
+      openToolPage();
+      break;
     default:
       break;
   }
@@ -90,6 +98,7 @@ void installNavigationHandlers() {
   w.单选框EX_选择系统.on(kit::event::click, [](int, int) { mainWindow().选择夹EX_一键重装.setValue(2); });
   w.单选框EX_下载文件.on(kit::event::click, [](int, int) { mainWindow().选择夹EX_一键重装.setValue(3); });
   w.超级按钮EX_环境检测_下一步.on(kit::event::click, [](int, int) { showWizardStep(2); });
+  w.超级按钮EX_分享.on(kit::event::click, [](int, int) { onShareClicked(); });
   w.超级按钮EX_在线客服.on(kit::event::click, [](int, int) { shellOpen(settings().supportChatUrl); });
 }
 

@@ -7,6 +7,7 @@
 #include "platform/kit/events.h"
 #include "tests/fakes/fake_machine.h"
 #include "tests/fakes/headless_kit.h"
+#include "tests/support/fake_server.h"
 
 namespace starsail {
 namespace {
@@ -16,8 +17,13 @@ class StartupTest : public ::testing::Test {
   void SetUp() override {
     fake::resetMachine();
     fake::resetKit();
+    // The program is up to date, so start-up opens no update window. The machine has no disk
+    // probe: the environment check ends early, the next button stays disabled as while the
+    // check runs, and its notice is cleared before each test looks at the boxes.
+    test::serve("/Daruze/starsail/updata.ini", "1.5.0.1");
     startProgram();
     fake::joinThreads();
+    fake::kit().boxes.clear();
   }
   void TearDown() override {
     mainWindow().window.destroy();
