@@ -34,6 +34,8 @@ class CataloguePagesTest : public ::testing::Test {
     mainWindow().window.destroy();
     exitCleanup();
     for (kit::Control list : {w.图标列表框EX_系统列表, w.图标列表框EX_必备软件, w.图标列表框EX_小工具}) list.clearIconItems();
+    w.选择夹EX_全局.setValue(1);  // the main window outlives the test: leave it as the layout has it
+    w.选择夹EX_一键重装.setValue(1);
   }
   MainWindow& w = mainWindow();
 };

@@ -20,6 +20,8 @@ class UpdateWindowsTest : public ::testing::Test {
   void SetUp() override {
     fake::resetMachine();
     fake::resetKit();
+    // The window model outlives each test: start from the layout's empty fields.
+    for (kit::Control field : {u.标签EX_当前版本, u.标签EX_最新版本, u.编辑框EX_更新日志}) field.setCaption("");
   }
   void start() {
     startProgram();
