@@ -42,10 +42,10 @@ class LoadGuard {
   bool owner_ = false;
 };
 
-void defineElements(kit::Control list, const CatalogueList& spec) {
+void defineElements(kit::Control list, const CatalogueList& catalogue) {
   kit::ModelGuard guard(kit::modelLock());
   if (list.elementCount() > 0) return;  // an earlier load of this list defined them
-  for (const ItemElement& e : spec.elements) list.defineElement(e.kind, e.left, e.top, e.width, e.height, e.flag, e.align);
+  for (const ItemElement& e : catalogue.elements) list.defineElement(e.kind, e.left, e.top, e.width, e.height, e.flag, e.align);
 }
 
 // Adds the whole item at once, so the list never shows it half filled.
@@ -69,11 +69,11 @@ void addItem(kit::Control list, kit::ImageGroup& pictures, const CatalogueEntry&
 bool loadCatalogue(CatalogueKind kind, CatalogueView view, int pictureFetches) {
   LoadGuard guard(kind);
   if (!guard.owner()) return false;
-  const CatalogueList& spec = catalogueList(kind);
+  const CatalogueList& catalogue = catalogueList(kind);
   kit::ImageGroup pictures;
-  view.status.setCaption(spec.loadingText);
-  const std::vector<std::string> records = catalogueRecords(fetchServerText(spec.path));
-  defineElements(view.list, spec);
+  view.status.setCaption(catalogue.loadingText);
+  const std::vector<std::string> records = catalogueRecords(fetchServerText(catalogue.path));
+  defineElements(view.list, catalogue);
 
   // The records up to the first malformed one are shown; only their pictures are fetched.
   std::vector<CatalogueEntry> entries;
@@ -96,7 +96,7 @@ bool loadCatalogue(CatalogueKind kind, CatalogueView view, int pictureFetches) {
     addItem(view.list, pictures, entries[i], prefetch.take(2 * i), prefetch.take(2 * i + 1));
 
   if (malformed) {
-    kit::showNotice(spec.failureText);
+    kit::showNotice(catalogue.failureText);
     return true;
   }
   view.status.setCaption(catalogueReadyText);
