@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <objbase.h>
 
 #include "envcheck/system_info_query.h"
 #include "platform/files.h"
