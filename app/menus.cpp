@@ -2,6 +2,7 @@
 
 #include "state/app_state.h"
 #include "app/main_window.h"
+#include "app/update_handlers.h"
 #include "state/settings.h"
 #include "platform/kit/events.h"
 #include "platform/shell.h"
@@ -24,7 +25,9 @@ void onMoreMenuItem(int item, int eventKind) {
   switch (item) {
     case 1: shellOpen(links.officialSiteUrl); break;
     case 2: shellOpen(links.usageGuideUrl); break;
+    case 3: openUpdateWindow(true, nullptr); break;
     case 4: shellOpen(links.feedbackPageUrl); break;
+    case 6: openAboutWindow(); break;
     default: break;
   }
 }

@@ -2,7 +2,9 @@
 
 #include "state/app_state.h"
 #include "app/backup_handlers.h"
+#include "app/catalogue_handlers.h"
 #include "app/main_window.h"
+#include "app/share_handler.h"
 #include "state/settings.h"
 #include "download/engine_binding.h"
 #include "platform/kit/events.h"
@@ -78,6 +80,12 @@ void onToolbarClicked(int button) {
         onBackupPageOpened();
       }
       break;
+    case 4:
+      openSoftwarePage();
+      break;
+    case 5:
+      openToolPage();
+      break;
     default:
       break;
   }
@@ -92,6 +100,7 @@ void installNavigationHandlers() {
   w.单选框EX_选择系统.on(kit::event::click, [](int, int) { mainWindow().选择夹EX_一键重装.setValue(2); });
   w.单选框EX_下载文件.on(kit::event::click, [](int, int) { mainWindow().选择夹EX_一键重装.setValue(3); });
   w.超级按钮EX_环境检测_下一步.on(kit::event::click, [](int, int) { showWizardStep(2); });
+  w.超级按钮EX_分享.on(kit::event::click, [](int, int) { onShareClicked(); });
   w.超级按钮EX_在线客服.on(kit::event::click, [](int, int) { shellOpen(settings().supportChatUrl); });
 }
 

@@ -4,9 +4,12 @@
 
 #include "state/app_state.h"
 #include "app/backup_handlers.h"
+#include "app/catalogue_handlers.h"
+#include "app/check_handlers.h"
 #include "app/main_window.h"
 #include "app/menus.h"
 #include "app/navigation.h"
+#include "app/update_handlers.h"
 #include "handoff/boot_menu/stale_entry.h"
 #include "platform/payload.h"
 #include "platform/kit/ui_thread.h"
@@ -28,6 +31,9 @@ int startProgram() {
 void onMainWindowCreated() {
   installNavigationHandlers();
   installBackupHandlers();
+  installCatalogueHandlers();
+  installCheckHandlers();
+  installSideWindowHandlers();
   startThread(prepareMainWindow);
 }
 
@@ -39,6 +45,8 @@ void prepareMainWindow() {
   // A hand-off whose loader is gone (the DOS side finished, or someone deleted it) must not
   // leave the boot menu defaulting to a missing entry.
   removeStaleBootEntry();
+  checkForUpdate();
+  checkMainWindowEnvironment();
 }
 
 }  // namespace starsail

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# ./x bench: our download engine beside aria2c and curl, side by side on loopback in one run.
+# ./x bench: our download engine beside aria2c and curl, side by side on loopback in one run,
+# and the catalogue load with a delay on every request.
 # It prints figures and ratios with the goals next to them; a timing never fails it.
 # Sizes and rates come from the environment: see bench/lib/settings.sh (BENCH_QUICK=1 for a
 # short run).
@@ -9,13 +10,13 @@ BUILD=$ROOT/build/native
 cd "$ROOT"
 
 for part in lib/settings lib/numbers lib/servers lib/clients lib/report \
-            parts/large_file parts/throttled parts/resume parts/memory; do
+            parts/large_file parts/throttled parts/resume parts/memory parts/catalogue; do
   # shellcheck source=/dev/null
   source "$ROOT/bench/$part.sh"
 done
 
 cmake --preset native >/dev/null
-cmake --build "$BUILD" --target xldl starsail-server engine_fetch -j2 >/dev/null
+cmake --build "$BUILD" --target xldl starsail-server engine_fetch catalogue_load -j2 >/dev/null
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/starsail-bench.XXXXXX")
 trap 'stop_servers; rm -rf "$WORK"' EXIT

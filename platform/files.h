@@ -42,6 +42,9 @@ bool copyFileReplacing(std::string_view from, std::string_view to);
 // Deletes a file; true when it is gone afterwards.
 bool removeFile(std::string_view path);
 
+// Removes a folder that holds nothing; true when it is gone afterwards.
+bool removeEmptyFolder(std::string_view path);
+
 // The size of a file; nothing for a folder or a path that does not exist.
 std::optional<std::uint64_t> fileSize(std::string_view path);
 

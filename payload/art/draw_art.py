@@ -129,6 +129,84 @@ def segment_distance(px, py, ax, ay, bx, by):
     return math.hypot(px - (ax + t * dx), py - (ay + t * dy))
 
 
+def lzw_encode(indices, min_code_size):
+    """GIF's variable-length LZW, codes packed from the least significant bit."""
+    clear_code, end_code = 1 << min_code_size, (1 << min_code_size) + 1
+    out, state = bytearray(), {"bits": 0, "count": 0}
+
+    def emit(code, size):
+        state["bits"] |= code << state["count"]
+        state["count"] += size
+        while state["count"] >= 8:
+            out.append(state["bits"] & 0xFF)
+            state["bits"] >>= 8
+            state["count"] -= 8
+
+    def fresh_table():
+        return {(i,): i for i in range(clear_code)}, end_code + 1, min_code_size + 1
+
+    table, next_code, code_size = fresh_table()
+    emit(clear_code, code_size)
+    word = ()
+    for index in indices:
+        longer = word + (index,)
+        if longer in table:
+            word = longer
+            continue
+        emit(table[word], code_size)
+        if next_code < 4096:
+            table[longer] = next_code
+            next_code += 1
+            if next_code > (1 << code_size) and code_size < 12:
+                code_size += 1
+        else:
+            emit(clear_code, code_size)
+            table, next_code, code_size = fresh_table()
+        word = (index,)
+    if word:
+        emit(table[word], code_size)
+    emit(end_code, code_size)
+    if state["count"]:
+        out.append(state["bits"] & 0xFF)
+    return bytes(out)
+
+
+def busy_gif(size, frames, delay_ms):
+    """An animated spinner: twelve dots on a ring, the bright one moving a step per frame.
+    Palette index 0 is transparent; 1 to 12 run from the bright dot to the faintest."""
+    dots = 12
+    palette = [(255, 255, 255)]
+    for k in range(dots):
+        fade = k / (dots - 1)
+        palette.append(tuple(round(c + (235 - c) * fade) for c in (30, 110, 220)))
+    palette += [(0, 0, 0)] * (16 - len(palette))
+    centres = [(size / 2 + size * 0.36 * math.cos(2 * math.pi * k / dots),
+                size / 2 + size * 0.36 * math.sin(2 * math.pi * k / dots)) for k in range(dots)]
+    radius = size * 0.075
+    # Which dot covers each pixel (or none), the same for every frame.
+    cover = []
+    for py in range(size):
+        for px in range(size):
+            x, y = px + 0.5, py + 0.5
+            cover.append(next((k for k, (cx, cy) in enumerate(centres)
+                               if (x - cx) ** 2 + (y - cy) ** 2 <= radius ** 2), None))
+    gif = bytearray(b"GIF89a" + struct.pack("<HHBBB", size, size, 0xF3, 0, 0))
+    gif += b"".join(bytes(c) for c in palette)
+    gif += b"\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00"  # loop for ever
+    for f in range(frames):
+        indices = [0 if k is None else 1 + (f - k) % dots for k in cover]
+        gif += b"\x21\xF9\x04" + struct.pack("<BHBB", (2 << 2) | 1, delay_ms // 10, 0, 0)
+        gif += b"\x2C" + struct.pack("<HHHHB", 0, 0, size, size, 0)
+        data = lzw_encode(indices, 4)
+        gif += b"\x04"
+        for at in range(0, len(data), 255):
+            block = data[at:at + 255]
+            gif += bytes([len(block)]) + block
+        gif += b"\x00"
+    gif += b"\x3B"
+    return bytes(gif)
+
+
 def program_icon(size):
     """A sail under a star on a blue rounded square."""
     c = Canvas(size, size)
@@ -162,6 +240,7 @@ def main():
         "question.png": status_picture(200, (48, 58, 72, 255), question_mark).png(),
         "ok.png": status_picture(200, (40, 170, 90, 255), tick_mark).png(),
         "fail.png": status_picture(200, (210, 60, 50, 255), cross_mark).png(),
+        "busy.gif": busy_gif(124, 12, 80),
         "starsail.ico": program_icon(48).ico(),
     }
     for name, data in files.items():

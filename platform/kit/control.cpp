@@ -158,6 +158,9 @@ int Control::defineElement(int kind, int left, int top, int width, int height, i
   state_->elements.push_back({kind, left, top, width, height, flag, align});
   return int(state_->elements.size());
 }
+int Control::elementCount() const {
+  return readLocked(state_, [](ControlState& s) { return int(s.elements.size()); });
+}
 int Control::appendIconItem() {
   ModelGuard guard(modelLock());
   state_->iconItems.emplace_back();

@@ -53,6 +53,7 @@ class Control {
 
   // Icon list boxes; items and elements from 1.
   int defineElement(int kind, int left, int top, int width, int height, int flag, int align);
+  int elementCount() const;
   int appendIconItem();
   void setElementText(int item, int element, std::string_view text);
   void setElementPicture(int item, int element, const ImageGroup& group, int picture);

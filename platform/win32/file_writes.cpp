@@ -44,6 +44,11 @@ bool removeFile(std::string_view path) {
   return DeleteFileW(file.c_str()) || GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES;
 }
 
+bool removeEmptyFolder(std::string_view path) {
+  const std::wstring folder = win32::wide(path);
+  return RemoveDirectoryW(folder.c_str()) || GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES;
+}
+
 bool createFolderPath(std::string_view path) {
   const std::wstring full = win32::wide(path);
   const std::size_t end = full.find_last_of(L"\\/");

@@ -78,6 +78,13 @@ bool removeFile(std::string_view path) {
   return !std::filesystem::exists(fake::hostPath(path));
 }
 
+bool removeEmptyFolder(std::string_view path) {
+  const auto host = fake::hostPath(path);
+  std::error_code ec;
+  if (std::filesystem::is_directory(host) && std::filesystem::is_empty(host)) std::filesystem::remove(host, ec);
+  return !std::filesystem::exists(host);
+}
+
 std::optional<std::uint64_t> fileSize(std::string_view path) {
   const auto host = fake::hostPath(path);
   if (!std::filesystem::is_regular_file(host)) return std::nullopt;

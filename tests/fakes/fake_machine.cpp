@@ -6,6 +6,25 @@
 
 namespace starsail::fake {
 
+namespace {
+
+// What WMI says about a 64-bit Windows 7 with its system on C:.
+std::map<std::string, WmiValue> defaultWmiProperties() {
+  return {{"Caption", std::string("Microsoft Windows 7 旗舰版 ")},
+          {"OSArchitecture", std::string("64-bit")},
+          {"SystemDrive", std::string("C:")},
+          {"Version", std::string("6.1.7601")},
+          {"BuildNumber", std::string("7601")},
+          {"OSType", std::int32_t(18)},
+          {"ProductType", std::int32_t(1)},
+          {"FreePhysicalMemory", std::string("2097152")},
+          {"Debug", false},
+          {"LastBootUpTime", std::string("20261215083000.500000+480")},
+          {"MUILanguages", std::vector<std::string>{"zh-CN", "en-US"}}};
+}
+
+}  // namespace
+
 Machine& machine() {
   static Machine instance;
   return instance;
@@ -35,6 +54,14 @@ void resetMachine() {
   m.shellCopies.clear();
   m.testMachine = true;
   m.wow64 = false;
+  m.httpAnswers.clear();
+  m.httpRequests.clear();
+  m.pingReplyMs = 0;
+  m.pings.clear();
+  m.wmiProperties = defaultWmiProperties();
+  m.wmiUp = true;
+  m.wmiQueries.clear();
+  m.userName = "tester";
   addDrive('C', DriveFacts{});
 }
 

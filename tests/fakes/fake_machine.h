@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/system.h"
+#include "platform/wmi.h"
 
 namespace starsail::fake {
 
@@ -56,6 +57,24 @@ struct Machine {
   // server answers), and every URL asked for, in order.
   std::map<std::string, std::function<std::string(const std::string&)>> httpAnswers;
   std::vector<std::string> httpRequests;
+  // ICMP echo: the reply time in ms every ping gets (-1: no reply, as when ICMP is dropped),
+  // and the hosts pinged, in order.
+  int pingReplyMs = 0;
+  std::vector<std::string> pings;
+
+  // WMI: the value of each Win32_OperatingSystem property by name (a property without a value
+  // gives no instance); wmiUp false is a management service that cannot be reached. Every
+  // query run, in order.
+  std::map<std::string, WmiValue> wmiProperties;
+  bool wmiUp = true;
+  std::vector<std::string> wmiQueries;
+
+  // The user and the regional settings.
+  std::string userName = "tester";
+  std::string timeZoneName = "China Standard Time";
+  std::string currencySymbol = "¥";
+  std::string longDateFormat = "yyyy'年'M'月'd'日'";
+  std::string timeFormat = "H:mm:ss";
 
   // File dialogs: the paths they answer, in order (none left: cancelled), and what was shown
   // ("save <title> <filter name>|<pattern>").

@@ -47,7 +47,11 @@ void loadWindow(WindowModel& window, bool /*modal*/) {
 
 void destroyWindow(WindowModel& window) { window.destroyed(); }
 void windowVisibilityChanged(WindowModel&) {}
-void propertyChanged(ControlState&, Property) {}
+void propertyChanged(ControlState& control, Property property) {
+  if (property != Property::picture) return;
+  ModelGuard guard(modelLock());
+  fake::kit().pictures.emplace_back(control.name, control.picture);
+}
 
 int messageBox(const MessageBoxRequest& request) {
   ModelGuard guard(modelLock());

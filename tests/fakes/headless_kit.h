@@ -3,6 +3,7 @@
 #pragma once
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/kit/message_box.h"
@@ -23,6 +24,8 @@ struct Kit {
   std::vector<ShownMenu> menus;
   std::deque<int> menuChoices;  // item chosen in the next pop-ups; none: the menu is dismissed
   std::vector<std::string> loadedWindows;
+  // Every picture given to a control, in order: (control name, picture bytes).
+  std::vector<std::pair<std::string, std::string>> pictures;
 };
 
 Kit& kit();

@@ -7,6 +7,7 @@
 #include "platform/kit/events.h"
 #include "tests/fakes/fake_machine.h"
 #include "tests/fakes/headless_kit.h"
+#include "tests/support/fake_server.h"
 
 namespace starsail {
 namespace {
@@ -16,8 +17,13 @@ class StartupTest : public ::testing::Test {
   void SetUp() override {
     fake::resetMachine();
     fake::resetKit();
+    // The program is up to date, so start-up opens no update window. The machine has no disk
+    // probe: the environment check ends early, the next button stays disabled as while the
+    // check runs, and its notice is cleared before each test looks at the boxes.
+    test::serve("/Daruze/starsail/updata.ini", "1.5.0.1");
     startProgram();
     fake::joinThreads();
+    fake::kit().boxes.clear();
   }
   void TearDown() override {
     fake::joinThreads();
@@ -33,7 +39,7 @@ TEST_F(StartupTest, MainWindowComesUpWithItsLayout) {
   EXPECT_EQ(w.window.rect().height, 450);
   EXPECT_TRUE(w.window.loaded());
   EXPECT_EQ(w.超级按钮EX_版本.caption(), "1.5.0.1");
-  EXPECT_EQ(w.超级按钮EX_云.caption(), "连接测试...");
+  EXPECT_EQ(w.超级按钮EX_云.caption(), "成功连接服务器");  // the check's probe has answered by now
   EXPECT_EQ(w.超级按钮EX_状态.caption(), "状态：就绪");
   EXPECT_EQ(w.标签EX_下载进度.caption(), "0.00%");
   EXPECT_TRUE(w.超级按钮EX_环境检测_下一步.disabled());
@@ -61,7 +67,17 @@ TEST_F(StartupTest, PreparationShowsQuestionMarksAndBuildsMenus) {
   const std::string question(payload("question.png"));
   ASSERT_FALSE(question.empty());
   EXPECT_EQ(question.substr(1, 3), "PNG");
-  for (kit::Control c : {w.图片框EX8, w.图片框EX10, w.图片框EX9}) EXPECT_EQ(c.picture(), question) << c.name();
+  // Each status picture shows the question mark first; the environment check, which runs
+  // after it in the preparation, then marks the row busy.
+  const std::string busy(payload("busy.gif"));
+  for (kit::Control c : {w.图片框EX8, w.图片框EX10, w.图片框EX9}) {
+    std::vector<std::string> shown;
+    for (const auto& [name, picture] : fake::kit().pictures)
+      if (name == c.name()) shown.push_back(picture);
+    ASSERT_GE(shown.size(), 2u) << c.name();
+    EXPECT_EQ(shown[0], question) << c.name();
+    EXPECT_EQ(shown[1], busy) << c.name();
+  }
 
   const auto& more = appState().moreMenu.items();
   ASSERT_EQ(more.size(), 6u);

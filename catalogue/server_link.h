@@ -1,0 +1,17 @@
+// Links that come from the server (catalogue items, the update link, the share link) are
+// outside input: only web links are handed to the shell, never a program or document path.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace starsail {
+
+// The link without surrounding blanks and line breaks when it is an http or https URL with a
+// host and no control characters; nothing otherwise.
+std::optional<std::string> webLink(std::string_view text);
+
+// Opens the link with the shell when it is a web link; true when it was opened.
+bool openServerLink(std::string_view text);
+
+}  // namespace starsail
