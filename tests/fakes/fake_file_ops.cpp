@@ -103,7 +103,14 @@ bool copyFileReplacing(std::string_view from, std::string_view to) {
   return true;
 }
 
+// DeleteFile refuses a read-only file.
 bool removeFile(std::string_view path) {
+  {
+    std::lock_guard guard(fake::machine().lock);
+    const auto& attributes = fake::machine().fileAttributes;
+    const auto it = attributes.find(fake::pathKey(path));
+    if (it != attributes.end() && (it->second & fake::FileAttribute::readOnly)) return false;
+  }
   std::error_code ec;
   std::filesystem::remove(fake::hostPath(path), ec);
   clearReplaceBlockingAttributes(path);
