@@ -47,8 +47,10 @@ StepResult restoreImage(std::string& bootPartition, std::string& systemDrive, st
   // Drive letters name the same drive in either case.
   const bool live = !isOnDrive(targetDrive, systemDrive);
   // The partition the machine starts from: overwritten live, the machine would not start again.
-  if (live && isDriveText(bootPartition) && isOnDrive(targetDrive, bootPartition))
-    return stop(StepResult::refused(notice::targetHoldsBootFiles, targetDrive + " is the boot partition"));
+  // Without a known active partition, boot files on the target say it may be that one.
+  if (live && (isDriveText(bootPartition) ? isOnDrive(targetDrive, bootPartition)
+                                          : bootPartition.empty() && holdsBootFiles(targetDrive)))
+    return stop(StepResult::refused(notice::targetHoldsBootFiles, targetDrive + " may hold the boot files"));
   const ImagePlacement placement = placeImage(imagePath, targetDrive, appState().imageStoreRoot, !live);
   if (!placement.check) return stop(placement.check);
 

@@ -258,6 +258,20 @@ TEST_F(RestoreImageTest, LiveRestoreOntoAnotherPartition) {
       {"the target is the boot partition, named in lower case",
        [] { fake::addDrive('F', {0, 3, 2, {}}); }, "F:", "C:", "f", "D:\\WIN7.GHO",
        {std::string(notice::targetHoldsBootFiles)}, {}, false, "", "", true},
+      {"no active partition known, and the target holds the boot files",
+       [] {
+         writeFile("D:\\bootmgr", "BOOTMGR");
+         writeFile("D:\\boot\\BCD", "regf store");
+         writeFile("C:\\Images\\XP.GHO", imageBytes);
+       },
+       "", "C:", "D:", "C:\\Images\\XP.GHO", {std::string(notice::targetHoldsBootFiles)}, {}, false, "", "", true},
+      {"a letterless active partition: the target with boot files of its own is restored",
+       [] {
+         writeFile("D:\\bootmgr", "BOOTMGR");
+         writeFile("D:\\boot\\BCD", "regf store");
+         writeFile("C:\\Images\\XP.GHO", imageBytes);
+       },
+       ":", "C:", "D:", "C:\\Images\\XP.GHO", {done}, {liveGhost("C:\\Images\\XP.GHO", "1:2")}, true, "", ""},
       {"a build without Ghost for Windows",
        [] {
          writeFile("C:\\Images\\XP.GHO", imageBytes);
