@@ -42,8 +42,8 @@ void prepareMainWindow() {
   const std::string question(payload("question.png"));
   for (kit::Control picture : {w.图片框EX8, w.图片框EX10, w.图片框EX9}) picture.setPicture(question);
   buildMenus();
-  // A hand-off whose loader is gone (the DOS side finished, or someone deleted it) must not
-  // leave the boot menu defaulting to a missing entry.
+  // Windows runs, so a recorded hand-off is over (its DOS side finished or failed, or the
+  // restart never came): its entry must not stay in the boot menu.
   removeStaleBootEntry();
   checkForUpdate();
   checkMainWindowEnvironment();

@@ -25,8 +25,10 @@ StepResult checkLiveRestore() {
 StepResult restoreLive(const std::string& imagePath, const std::string& targetRef) {
   if (!pathExists(ghostPath()) && !writePayloadVerified("ghost32.exe", ghostPath()))
     return StepResult::refused(notice::writeFailed, "cannot write " + ghostPath());
-  if (!runProgram(liveRestoreCommand(imagePath, targetRef), false, true))
-    return StepResult::refused(notice::ghostNotStarted);
+  const auto exitCode = runProgramWaiting(liveRestoreCommand(imagePath, targetRef), false);
+  if (!exitCode) return StepResult::refused(notice::ghostNotStarted);
+  if (*exitCode != 0)
+    return StepResult::refused(notice::ghostFailed, "ghost32.exe ended with exit code " + std::to_string(*exitCode));
   kit::showNotice(notice::liveRestoreDone);
   recordAndRestart("restore");
   return StepResult::done();

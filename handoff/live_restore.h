@@ -11,7 +11,8 @@ namespace starsail {
 StepResult checkLiveRestore();
 
 // Writes ghost32.exe to the Windows folder when it is not there, runs the restore, reports it
-// done and restarts. When Ghost cannot be written or started, stops without a restart.
+// done and restarts. When Ghost cannot be written or started, or ends with an error, stops
+// without a restart.
 StepResult restoreLive(const std::string& imagePath, const std::string& targetRef);
 
 }  // namespace starsail

@@ -1,5 +1,6 @@
 // The texts of the hand-off's notices (shown through kit::showNotice by stopped()).
 #pragma once
+#include <string>
 #include <string_view>
 
 namespace starsail {
@@ -23,6 +24,23 @@ inline constexpr std::string_view bootFilesMissing = "未在活动分区上找�
 inline constexpr std::string_view noBcdEditor = "未找到启动配置编辑程序 bcdedit.exe，无法添加启动项！";
 inline constexpr std::string_view bootEntryFailed = "启动项添加失败，请关闭安全软件且以管理员权限运行！";
 inline constexpr std::string_view ghostNotStarted = "Ghost 程序无法启动，系统还原未执行！";
+inline constexpr std::string_view ghostFailed =
+    "Ghost 未能完成系统还原，电脑不会重启，请检查映像文件和目标分区后重试！";
+inline constexpr std::string_view targetHoldsBootFiles =
+    "目标分区存放着当前系统的启动文件，还原到该分区后电脑将无法启动，请选择其它分区！";
+inline constexpr std::string_view imagePathNotForDos =
+    "映像文件的路径含有 DOS 下无法识别的字符，且无法复制到其它本地磁盘，请将映像文件改为英文名称后重试！";
+inline constexpr std::string_view activePartitionFailed =
+    "无法将系统分区设为活动分区，启动项已撤销，请关闭安全软件且以管理员权限运行！";
+
+// The partition Ghost would overwrite in DOS lies on another disk than the one the machine starts
+// from (or the start disk is not Windows' first): DOS may number the disks otherwise. Windows'
+// disk numbers ("磁盘 0"), as Disk Management shows them.
+inline std::string diskOrderUncertain(std::string_view drive, int driveDisk, int bootDisk, int diskCount) {
+  return "本机有 " + std::to_string(diskCount) + " 块磁盘，DOS 下的磁盘编号可能与 Windows 不同：要写入的分区 " +
+         std::string(drive) + " 在磁盘 " + std::to_string(driveDisk) + "，电脑从磁盘 " + std::to_string(bootDisk) +
+         " 启动。为防止写错磁盘，操作已停止，请先断开其它磁盘（包括 U 盘和移动硬盘）后重试！";
+}
 
 }  // namespace notice
 }  // namespace starsail

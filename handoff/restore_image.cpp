@@ -5,6 +5,7 @@
 #include "handoff/files/batch_text.h"
 #include "handoff/boot_menu/boot_entry.h"
 #include "handoff/boot_menu/boot_partition_move.h"
+#include "handoff/preflight/disk_order.h"
 #include "handoff/preflight/handoff_preflight.h"
 #include "handoff/image/image_placement.h"
 #include "handoff/live_restore.h"
@@ -45,6 +46,11 @@ StepResult restoreImage(std::string& bootPartition, std::string& systemDrive, st
     return stop(StepResult::refused(notice::diskNumbersUnknown, "no disk numbers for " + targetDrive));
   // Drive letters name the same drive in either case.
   const bool live = !isOnDrive(targetDrive, systemDrive);
+  // The partition the machine starts from: overwritten live, the machine would not start again.
+  // Without a known active partition, boot files on the target say it may be that one.
+  if (live && (isDriveText(bootPartition) ? isOnDrive(targetDrive, bootPartition)
+                                          : bootPartition.empty() && holdsBootFiles(targetDrive)))
+    return stop(StepResult::refused(notice::targetHoldsBootFiles, targetDrive + " may hold the boot files"));
   const ImagePlacement placement = placeImage(imagePath, targetDrive, appState().imageStoreRoot, !live);
   if (!placement.check) return stop(placement.check);
 
@@ -56,23 +62,19 @@ StepResult restoreImage(std::string& bootPartition, std::string& systemDrive, st
   }
 
   const bool moveBootPartition = bootPartitionMustMove(bootPartition, systemDrive);
-  if (StepResult check = checkHandOff(bootPartitionToUse(bootPartition, systemDrive), bootModule); !check)
-    return stop(check);
+  const std::string stagedOn = bootPartitionToUse(bootPartition, systemDrive);
+  if (StepResult check = checkHandOff(stagedOn, bootModule); !check) return stop(check);
+  if (StepResult order = checkDiskOrder(targetDrive, stagedOn); !order) return stop(order);
   if (!confirmReinstall()) return stop(StepResult::refused({}, "reinstall not confirmed"));
   if (!placement.copyTo.empty())
     if (StepResult copy = copyImage(imagePath, placement.copyTo); stopped(copy)) return copy;
 
   std::string imageDrive = imagePath.substr(0, 1) + ":\\";
   const std::string imageRef = ghostPartitionRef(imageDrive);
-  if (moveBootPartition) {
-    if (!makeSystemPartitionActive(systemDrive))
-      return stop(StepResult::refused(notice::writeFailed, "cannot make " + systemDrive + " the active partition"));
-    bootPartition = systemDrive;
-  }
-  if (bootPartition.empty()) bootPartition = systemDrive;
+  bootPartition = stagedOn;
   return stop(stageHandOffAndRestart(bootPartition,
                                      restoreBatchText(imageRef, pathAfterDrive(imagePath), targetRef, diskInterface),
-                                     reinstallEntryTitle, bootModule, "reinstall"));
+                                     reinstallEntryTitle, bootModule, "reinstall", moveBootPartition));
 }
 
 }  // namespace starsail

@@ -1,11 +1,14 @@
 #include "handoff/stage_handoff.h"
 
 #include "handoff/boot_menu/boot_entry.h"
+#include "handoff/boot_menu/boot_partition_move.h"
 #include "handoff/files/handoff_files.h"
 #include "handoff/record/handoff_state.h"
 #include "handoff/notice.h"
 #include "platform/log.h"
 #include "platform/process.h"
+
+#include <optional>
 
 namespace starsail {
 namespace {
@@ -21,7 +24,7 @@ std::string menuName(BootMenu menu) {
 
 // Adds this registration to the record. Entries of an earlier hand-off onto the same boot menu
 // that never ran stay in it: they are ours too.
-void recordRegistration(const std::string& bootPartition, const BootEntryResult& entry, std::string_view reason) {
+bool recordRegistration(const std::string& bootPartition, const BootEntryResult& entry, std::string_view reason) {
   HandOffState state = loadHandOffState().value_or(HandOffState{});
   if (state.bootPartition != bootPartition || state.bootMenu != menuName(entry.menu)) state.entries.clear();
   state.reason = std::string(reason);
@@ -30,25 +33,54 @@ void recordRegistration(const std::string& bootPartition, const BootEntryResult&
   state.bcdEditor = entry.bcdEditor;
   if (!entry.entryId.empty()) state.entries.push_back(entry.entryId);
   state.restartRequested = false;
-  saveHandOffState(state);
+  return saveHandOffState(state);
+}
+
+void restoreRecord(const std::optional<HandOffState>& earlier) {
+  if (earlier) saveHandOffState(*earlier);
+  else clearHandOffState();
+}
+
+// Takes back a registration and the files of a hand-off that cannot go on.
+StepResult takeBack(const std::string& bootPartition, const BootEntryResult& entry, StepResult why) {
+  if (!undoBootEntry(bootPartition, entry)) why.detail += "; the boot entry could not be taken back";
+  else why.detail += "; the boot entry was taken back";
+  removeHandOffFiles(bootPartition);
+  return why;
 }
 
 }  // namespace
 
 StepResult stageHandOffAndRestart(const std::string& bootPartition, std::string_view batchText,
-                                  std::string_view entryTitle, int bootModule, std::string_view reason) {
+                                  std::string_view entryTitle, int bootModule, std::string_view reason,
+                                  bool makeBootPartitionActive) {
   const StepResult files = writeHandOffFiles(bootPartition, batchText);
-  if (!files) return files;
+  if (!files) {
+    removeHandOffFiles(bootPartition);
+    return files;
+  }
   logLine(files.detail);
   const BootEntryResult entry = registerBootEntry(bootPartition, entryTitle, bootModule);
   const std::string title = "\"" + std::string(entryTitle) + "\"";
-  if (entry.outcome != BootEntryOutcome::registered)
+  if (entry.outcome != BootEntryOutcome::registered) {
+    removeHandOffFiles(bootPartition);
     return StepResult::refused(
         entry.outcome == BootEntryOutcome::noBootMenu ? notice::unsupportedWindows : notice::bootEntryFailed,
         "boot entry " + title + " not registered on " + bootPartition);
+  }
   logLine("boot entry " + title + " registered in " + menuName(entry.menu) + " on " + bootPartition +
           (entry.entryId.empty() ? std::string() : " as " + entry.entryId));
-  recordRegistration(bootPartition, entry, reason);
+  // Without the record the next start could not take the entry out again.
+  const auto earlier = loadHandOffState();
+  if (!recordRegistration(bootPartition, entry, reason))
+    return takeBack(bootPartition, entry,
+                    StepResult::refused(notice::writeFailed, "cannot write " + handOffStatePath()));
+  // The active flag moves last: nothing that can fail comes after it.
+  if (makeBootPartitionActive && !makeSystemPartitionActive(bootPartition)) {
+    restoreRecord(earlier);
+    return takeBack(bootPartition, entry,
+                    StepResult::refused(notice::activePartitionFailed, bootPartition + " not made the active partition"));
+  }
   recordAndRestart(reason);
   return StepResult::done();
 }

@@ -11,7 +11,7 @@ bool stopped(const StepResult& step) {
     return false;
   }
   std::string line = "refused: ";
-  line += step.notice.empty() ? std::string_view("(cancelled by the user)") : step.notice;
+  line += step.notice.empty() ? std::string("(cancelled by the user)") : step.notice;
   if (!step.detail.empty()) line += " (" + step.detail + ")";
   logLine(line);
   if (!step.notice.empty()) kit::showNotice(step.notice);

@@ -10,12 +10,12 @@ namespace starsail {
 
 struct StepResult {
   bool ok = true;
-  std::string_view notice;  // when stopped: what the user is told (empty: the user already knows)
+  std::string notice;  // when stopped: what the user is told (empty: the user already knows)
   std::string detail;       // what was staged, or why the step stopped, for the log
 
   static StepResult done(std::string detail = {}) { return {true, {}, std::move(detail)}; }
   static StepResult refused(std::string_view notice, std::string detail = {}) {
-    return {false, notice, std::move(detail)};
+    return {false, std::string(notice), std::move(detail)};
   }
   explicit operator bool() const { return ok; }
 };

@@ -29,6 +29,10 @@ bool createFolderPath(std::string_view path);
 // the file could be opened and every byte was written.
 bool writeWholeFile(std::string_view path, std::string_view bytes);
 
+// Clears the read-only, hidden and system attributes of a file, which Windows would otherwise
+// let no plain write replace. True when the file has none of them afterwards, or does not exist.
+bool clearReplaceBlockingAttributes(std::string_view path);
+
 // Appends the bytes to the end of a file, creating it when missing; other processes may read
 // and write it meanwhile. True when every byte was written.
 bool appendToFile(std::string_view path, std::string_view bytes);

@@ -1,5 +1,6 @@
 // Starting programs, capturing console output, restarting the machine.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,23 @@ std::string ConsoleRunner(std::string_view commandLine);
 // until the program ends; without, gives it at most one second to become idle. True when the
 // program was started.
 bool runProgram(std::string_view commandLine, bool hidden, bool wait);
+
+// What a program that was waited for did: whether it started, how it ended, and (for a console
+// program) what it wrote.
+struct ProgramRun {
+  bool started = false;
+  unsigned long exitCode = 0;  // meaningful once started
+  std::string output;
+
+  bool succeeded() const { return started && exitCode == 0; }
+};
+
+// Runs a console program as ConsoleRunner does and reports its exit code with its output.
+ProgramRun runConsoleProgram(std::string_view commandLine);
+
+// Starts a command line hidden or shown normally, blocks (processing no messages) until it ends
+// and gives its exit code; nothing when the program could not be started.
+std::optional<unsigned long> runProgramWaiting(std::string_view commandLine, bool hidden);
 
 // Enables SeShutdownPrivilege in the token of this process.
 void enableShutdownPrivilege();

@@ -21,35 +21,59 @@ std::string deviceOf(const std::string& bootPartition, int bootModule) {
   return "partition=\\Device\\Harddisk" + std::to_string(disk) + "\\Partition" + std::to_string(partition);
 }
 
+// Runs one editor command hidden and waits; true when it ended with exit code 0.
+bool succeeded(const std::string& commandLine) {
+  const auto exitCode = runProgramWaiting(commandLine, true);
+  return exitCode && *exitCode == 0;
+}
+
 }  // namespace
 
 BootEntryResult registerBcdEntry(const std::string& bootPartition, std::string_view entryTitle, int bootModule) {
-  BootEntryResult result{BootEntryOutcome::failed, BootMenu::bcdStore, {}, prepareBcdEditor()};
+  BootEntryResult result{BootEntryOutcome::failed, BootMenu::bcdStore, {}, prepareBcdEditor(), {}};
   if (result.bcdEditor.empty()) return result;
-  // The entry starts smldr.mbr: without it the default entry could not boot.
+  // The entry starts smldr.mbr: without it the entry could not boot.
   if (!writePayloadVerified("smldr.mbr", bootPartition + "\\smldr.mbr")) return result;
 
   std::string& storeArg = appState().bcdStoreArg;
   storeArg = "/store " + bootPartition + "\\boot\\BCD";
   const std::string editor = result.bcdEditor + " " + storeArg;
-  auto run = [](const std::string& commandLine) { runProgram(commandLine, true, true); };
 
-  run(editor + " /export " + bootPartition + "\\Boot\\BCD_");
-  const std::string created = fromCodePage936(
-      ConsoleRunner(editor + " /create /d \"" + std::string(entryTitle) + "\" /application BOOTSECTOR"));
-  const std::string id = textBetween(created, "{", "}", 1, true);
-  // No identifier: the entry was not made, and commands naming "{}" would change nothing
-  // but could be taken for success.
+  // The copy the clean-up reads the earlier menu from: without it nothing is changed.
+  if (!succeeded(editor + " /export " + bootPartition + "\\Boot\\BCD_")) return result;
+  const ProgramRun created =
+      runConsoleProgram(editor + " /create /d \"" + std::string(entryTitle) + "\" /application BOOTSECTOR");
+  const std::string id = textBetween(fromCodePage936(created.output), "{", "}", 1, true);
+  // No identifier: commands naming "{}" would change nothing but could be taken for success.
   if (id.empty()) return result;
-  result.entryId = "{" + id + "}";
+  const std::string entryId = "{" + id + "}";
+  if (!created.succeeded()) {
+    deleteBcdEntry(result.bcdEditor, bootPartition, entryId);
+    return result;
+  }
 
-  run(editor + " /set " + result.entryId + " path \\smldr.mbr");
-  run(editor + " /displayorder " + result.entryId + " /addlast");
-  run(editor + " /timeout 2");
-  run(editor + " /default " + result.entryId);
-  run(editor + " /set " + result.entryId + " device " + deviceOf(bootPartition, bootModule));
+  // The entry is complete before it is put in the menu and chosen; the boot sequence boots it
+  // once, so the default stays Windows. The timeout comes last: deleting the entry takes back
+  // everything before it.
+  const std::string steps[] = {
+      " /set " + entryId + " path \\smldr.mbr",
+      " /set " + entryId + " device " + deviceOf(bootPartition, bootModule),
+      " /displayorder " + entryId + " /addlast",
+      " /bootsequence " + entryId,
+      " /timeout 2",
+  };
+  for (const std::string& step : steps) {
+    if (succeeded(editor + step)) continue;
+    deleteBcdEntry(result.bcdEditor, bootPartition, entryId);
+    return result;
+  }
+  result.entryId = entryId;
   result.outcome = BootEntryOutcome::registered;
   return result;
+}
+
+bool deleteBcdEntry(const std::string& bcdEditor, const std::string& bootPartition, const std::string& entryId) {
+  return succeeded(bcdEditor + " /store " + bootPartition + "\\boot\\BCD /delete " + entryId);
 }
 
 }  // namespace starsail

@@ -11,4 +11,13 @@ BootEntryResult registerBootEntry(const std::string& bootPartition, std::string_
   return BootEntryResult{BootEntryOutcome::noBootMenu, BootMenu::none, {}, {}};
 }
 
+bool undoBootEntry(const std::string& bootPartition, const BootEntryResult& entry) {
+  switch (entry.menu) {
+    case BootMenu::bootIni: return undoBootIniEntry(bootPartition, entry.previousBootIni);
+    case BootMenu::bcdStore: return deleteBcdEntry(entry.bcdEditor, bootPartition, entry.entryId);
+    case BootMenu::none: break;
+  }
+  return true;
+}
+
 }  // namespace starsail

@@ -19,20 +19,34 @@ bool rewriteBootIni(const std::string& iniPath, const std::string& backupPath, s
     if (!copyFileReplacing(iniPath, backupPath) || readWholeFile(backupPath) != original) return false;
   }
   if (writeVerified(iniPath, withLoaderEntry(*original, entryTitle))) return true;
-  writeWholeFile(iniPath, *original);
+  writeReplacing(iniPath, *original);
   return false;
+}
+
+// boot.ini is a hidden, system, read-only file; it is opened for the edit and closed again after.
+template <typename Edit>
+bool editBootIni(const std::string& iniPath, Edit edit) {
+  runProgram("attrib -s -r -h " + iniPath, true, true);
+  const bool edited = edit();
+  runProgram("attrib +s +r +h " + iniPath, true, true);
+  return edited;
 }
 
 }  // namespace
 
 BootEntryResult registerBootIniEntry(const std::string& bootPartition, std::string_view entryTitle) {
   const std::string iniPath = bootPartition + "\\boot.ini";
-  runProgram("attrib -s -r -h " + iniPath, true, true);
-  const bool written = rewriteBootIni(iniPath, bootPartition + "\\boot.bak", entryTitle);
-  runProgram("attrib +s +r +h " + iniPath, true, true);
-  if (!written) return BootEntryResult{BootEntryOutcome::failed, BootMenu::bootIni, {}, {}};
+  BootEntryResult result{BootEntryOutcome::failed, BootMenu::bootIni, {}, {}, readWholeFile(iniPath).value_or("")};
+  if (!editBootIni(iniPath, [&] { return rewriteBootIni(iniPath, bootPartition + "\\boot.bak", entryTitle); }))
+    return result;
   writePayload("bootfont.bin", bootPartition + "\\bootfont.bin");
-  return BootEntryResult{BootEntryOutcome::registered, BootMenu::bootIni, {}, {}};
+  result.outcome = BootEntryOutcome::registered;
+  return result;
+}
+
+bool undoBootIniEntry(const std::string& bootPartition, const std::string& previousBootIni) {
+  const std::string iniPath = bootPartition + "\\boot.ini";
+  return editBootIni(iniPath, [&] { return writeVerified(iniPath, previousBootIni); });
 }
 
 }  // namespace starsail

@@ -16,13 +16,13 @@ std::string bootPartitionToUse(const std::string& bootPartition, std::string& sy
   return bootPartition;
 }
 
-bool makeSystemPartitionActive(std::string& systemDrive) {
+bool makeSystemPartitionActive(std::string systemDrive) {
   const std::string script = tempFolder() + "diskpart.txt";
   const std::string text =
       "select disk 0\r\nselect partition " + std::to_string(partitionNumberOfDrive(systemDrive)) + "\r\nactive";
   if (!writeVerified(script, text)) return false;
-  runProgram("diskpart /s " + script, true, true);
-  return true;
+  const auto exitCode = runProgramWaiting("diskpart /s " + script, true);
+  return exitCode && *exitCode == 0;
 }
 
 }  // namespace starsail

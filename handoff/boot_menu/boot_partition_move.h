@@ -13,7 +13,8 @@ bool bootPartitionMustMove(const std::string& bootPartition, std::string& system
 std::string bootPartitionToUse(const std::string& bootPartition, std::string& systemDrive);
 
 // Makes the system drive's partition the active one of disk 0 with a diskpart script in the
-// temporary folder. False when the script could not be written (diskpart is not started).
-bool makeSystemPartitionActive(std::string& systemDrive);
+// temporary folder. False when the script could not be written (diskpart is not started), or
+// diskpart could not be started or ended with an error.
+bool makeSystemPartitionActive(std::string systemDrive);
 
 }  // namespace starsail

@@ -4,7 +4,9 @@
 
 #include "handoff/boot_menu/boot_ini_text.h"
 #include "handoff/record/handoff_state.h"
+#include "handoff/files/handoff_files.h"
 #include "handoff/files/verified_write.h"
+#include "handoff/paths.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "util/codepage.h"
@@ -20,7 +22,7 @@ void restoreBootIni(const std::string& bootPartition) {
   const auto saved = readWholeFile(bootPartition + "\\boot.bak");
   if (!current || !saved || !defaultsToLoader(*current) || defaultsToLoader(*saved)) return;
   runProgram("attrib -s -r -h " + iniPath, true, true);
-  if (!writeVerified(iniPath, *saved)) writeWholeFile(iniPath, *current);
+  if (!writeVerified(iniPath, *saved)) writeReplacing(iniPath, *current);
   runProgram("attrib +s +r +h " + iniPath, true, true);
 }
 
@@ -47,12 +49,14 @@ void removeBcdEntries(const HandOffState& state) {
 
 }  // namespace
 
+// Windows runs again, so the hand-off is over: it ran, or its DOS side failed (perhaps before
+// it deleted the loader), or the restart never came. In every case its entry must not stay.
 void removeStaleBootEntry() {
   const auto state = loadHandOffState();
   if (!state) return;
-  if (!state->bootPartition.empty() && pathExists(state->bootPartition + "\\smldr")) return;
   if (state->bootMenu == "boot.ini") restoreBootIni(state->bootPartition);
   if (state->bootMenu == "bcd") removeBcdEntries(*state);
+  if (isDriveText(state->bootPartition)) removeHandOffFiles(state->bootPartition);
   clearHandOffState();
 }
 

@@ -3,6 +3,8 @@
 #include "handoff/preflight/payload_gate.h"
 #include "handoff/files/verified_write.h"
 #include "handoff/notice.h"
+#include "handoff/image/dos_path.h"
+#include "platform/files.h"
 #include "util/codepage.h"
 
 namespace starsail {
@@ -12,11 +14,22 @@ namespace starsail {
 StepResult writeHandOffFiles(const std::string& bootPartition, std::string_view batchText) {
   const std::string loader = bootPartition + "\\smldr", image = bootPartition + "\\smdos.ima",
                     batch = bootPartition + "\\dos.txt";
+  // Reading the converted bytes back would not show a character lost in the conversion.
+  if (!dosCanRead(batchText))
+    return StepResult::refused(notice::imagePathNotForDos, "batch text not in code page 936: " + std::string(batchText));
   if (!writePayloadVerified("smldr", loader)) return StepResult::refused(notice::writeFailed, "cannot write " + loader);
   if (!writePayloadVerified("smdos.ima", image)) return StepResult::refused(notice::writeFailed, "cannot write " + image);
   if (!writeVerified(batch, toCodePage936(batchText)))
     return StepResult::refused(notice::writeFailed, "cannot write " + batch);
   return StepResult::done("wrote " + loader + ", " + image + " and " + batch + ": " + std::string(batchText));
+}
+
+void removeHandOffFiles(const std::string& bootPartition) {
+  for (const char* name : {"\\smldr", "\\smdos.ima", "\\dos.txt"}) {
+    const std::string path = bootPartition + name;
+    clearReplaceBlockingAttributes(path);
+    removeFile(path);
+  }
 }
 
 }  // namespace starsail

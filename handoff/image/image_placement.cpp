@@ -1,6 +1,7 @@
 #include "handoff/image/image_placement.h"
 
 #include "envcheck/disk_facts.h"
+#include "handoff/image/dos_path.h"
 #include "handoff/notice.h"
 #include "handoff/paths.h"
 #include "platform/disks.h"
@@ -23,22 +24,26 @@ bool storeCanTake(const std::string& storeRoot, const std::string& targetDrive, 
 }  // namespace
 
 ImagePlacement placeImage(const std::string& imagePath, const std::string& targetDrive,
-                          const std::string& imageStoreRoot, bool offNonFixedDrive) {
+                          const std::string& imageStoreRoot, bool forDosSide) {
   const auto size = fileSize(imagePath);
   if (!size || *size == 0 || imagePath.size() < 3 || imagePath[1] != ':') return {{}, StepResult::refused(notice::imageMissing, "image \"" + imagePath + "\"")};
   const bool onTarget = isOnDrive(imagePath, targetDrive);
   const bool onFixedDrive = driveTypeOfDrive(imagePath.substr(0, 1)) == 2;
-  if (!onTarget && (onFixedDrive || !offNonFixedDrive)) {
+  const bool readable = !forDosSide || dosCanRead(pathAfterDrive(imagePath));
+  if (!onTarget && (onFixedDrive || !forDosSide) && readable) {
     if (!numbersKnown(imagePath.substr(0, 1)))
       return {{}, StepResult::refused(notice::diskNumbersUnknown, "no disk numbers for " + imagePath.substr(0, 2))};
     return {};
   }
-  const std::string title = fileTitleOf(imagePath);
+  const std::string title = forDosSide ? dosReadableName(fileTitleOf(imagePath)) : fileTitleOf(imagePath);
   if (title.empty() || !storeCanTake(imageStoreRoot, targetDrive, *size))
-    return {{}, StepResult::refused(notice::noPlaceForImage, "image store \"" + imageStoreRoot + "\"")};
+    return {{}, StepResult::refused(readable ? notice::noPlaceForImage : notice::imagePathNotForDos,
+                                    "image \"" + imagePath + "\", image store \"" + imageStoreRoot + "\"")};
   if (!numbersKnown(imageStoreRoot.substr(0, 1)))
     return {{}, StepResult::refused(notice::diskNumbersUnknown, "no disk numbers for " + imageStoreRoot.substr(0, 2))};
   const std::string folder = imageStoreRoot.back() == '\\' ? imageStoreRoot : imageStoreRoot + "\\";
+  if (forDosSide && !dosCanRead(pathAfterDrive(folder)))
+    return {{}, StepResult::refused(notice::imagePathNotForDos, "image store \"" + imageStoreRoot + "\"")};
   return {folder + title, StepResult::done()};
 }
 

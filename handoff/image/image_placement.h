@@ -14,10 +14,11 @@ struct ImagePlacement {
 };
 
 // Decides for an image and the drive it is restored onto ("C:"). The image must exist and not
-// be empty. offNonFixedDrive: also copy an image that lies on a drive that is not fixed (the
-// DOS hand-off); the live restore reads it where it is. Writes nothing.
+// be empty. forDosSide: the DOS hand-off reads the image, so an image on a drive that is not
+// fixed is copied too, and so is one whose path code page 936 cannot hold, under a name it can;
+// the live restore reads it where it is. Writes nothing.
 ImagePlacement placeImage(const std::string& imagePath, const std::string& targetDrive,
-                          const std::string& imageStoreRoot, bool offNonFixedDrive);
+                          const std::string& imageStoreRoot, bool forDosSide);
 
 // Copies the image with the shell's progress copy and checks the copy's size; on success the
 // caller's imagePath names the copy. Stopped when the copy failed (with the notice) or was

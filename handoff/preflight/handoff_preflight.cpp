@@ -20,6 +20,11 @@ bool holdsBootFiles(const std::string& bootPartition, BootMenu menu) {
 
 }  // namespace
 
+bool holdsBootFiles(const std::string& partition) {
+  const BootMenu menu = bootMenuOfClass(windowsVersionClass());
+  return menu != BootMenu::none && holdsBootFiles(partition, menu);
+}
+
 StepResult checkHandOff(const std::string& bootPartition, int bootModule) {
   const int versionClass = windowsVersionClass();
   const BootMenu menu = bootMenuOfClass(versionClass);

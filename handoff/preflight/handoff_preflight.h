@@ -8,6 +8,10 @@
 
 namespace starsail {
 
+// True when the partition ("C:") holds the boot files of this Windows version's boot menu
+// (ntldr and boot.ini, or bootmgr and \boot\BCD).
+bool holdsBootFiles(const std::string& partition);
+
 // Whether a hand-off onto this boot partition ("C:") can be staged; refused with the notice
 // when it cannot. Writes nothing.
 StepResult checkHandOff(const std::string& bootPartition, int bootModule);

@@ -37,7 +37,7 @@ bool isDevelopmentBuild() {
 }
 
 bool writePayload(std::string_view name, std::string_view path) {
-  return payloadState(name) == PayloadState::usable && writeWholeFile(path, payload(name));
+  return payloadState(name) == PayloadState::usable && writeReplacing(path, payload(name));
 }
 
 bool writePayloadVerified(std::string_view name, std::string_view path) {

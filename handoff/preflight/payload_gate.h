@@ -23,8 +23,9 @@ std::optional<std::string_view> payloadRefusal(std::initializer_list<std::string
 // True when the build carries no real hand-off payloads (the loader and the DOS image).
 bool isDevelopmentBuild();
 
-// Writes a payload to the path in one write (created, or truncated when it exists). False when
-// the payload cannot be written here or the write fails.
+// Writes a payload to the path in one write (created, or truncated when it exists, after
+// losing its read-only, hidden and system attributes). False when the payload cannot be written
+// here or the write fails.
 bool writePayload(std::string_view name, std::string_view path);
 
 // The same, and the file read back must hold exactly the payload.

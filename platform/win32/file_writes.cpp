@@ -18,6 +18,16 @@ bool writeWholeFile(std::string_view path, std::string_view bytes) {
   return WriteFile(file.get(), bytes.data(), DWORD(bytes.size()), &written, nullptr) && written == bytes.size();
 }
 
+bool clearReplaceBlockingAttributes(std::string_view path) {
+  const std::wstring file = win32::wide(path);
+  const DWORD attributes = GetFileAttributesW(file.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  constexpr DWORD blocking = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  if (!(attributes & blocking)) return true;
+  const DWORD kept = attributes & ~blocking;
+  return SetFileAttributesW(file.c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL) != FALSE;
+}
+
 bool appendToFile(std::string_view path, std::string_view bytes) {
   win32::UniqueHandle file(CreateFileW(win32::wide(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -41,49 +41,63 @@ void readWhatIsLeft(win32::PipeReader& reader, std::string& out, bool reading) {
   reader.cancel(out);
 }
 
-void logExitCode(HANDLE process, std::string_view commandLine) {
-  DWORD code = 0;
+// The exit code of an ended program, logged; STILL_ACTIVE when it cannot be read, which no
+// caller takes for success.
+unsigned long exitCodeOf(HANDLE process, std::string_view commandLine) {
+  DWORD code = STILL_ACTIVE;
   if (GetExitCodeProcess(process, &code))
     logLine("exit code " + std::to_string(code) + ": " + std::string(commandLine));
+  else
+    logLine("exit code unknown: " + std::string(commandLine));
+  return code;
 }
 
 }  // namespace
 
 // Every run has its own pipe, reader and handles, so a run started from a window message
 // dispatched while another run waits does not disturb it.
-std::string ConsoleRunner(std::string_view commandLine) {
+ProgramRun runConsoleProgram(std::string_view commandLine) {
   logLine("run: " + std::string(commandLine));
+  ProgramRun run;
   auto pipe = win32::createOutputPipe();
-  if (!pipe) return {};
+  if (!pipe) return run;
   auto child = win32::startProcess(commandLine, SW_HIDE, pipe->write.get());
   pipe->write.reset();  // from here on only the child holds the write end
   if (!child) {
     logLine("could not start: " + std::string(commandLine));
-    return {};
+    return run;
   }
-
-  std::string out;
+  run.started = true;
   win32::PipeReader reader(pipe->read.get());
   bool reading = reader.begin();
-  readWhileRunning(reader, child->process.get(), out, reading);
-  readWhatIsLeft(reader, out, reading);
-  logExitCode(child->process.get(), commandLine);
-  return out;
+  readWhileRunning(reader, child->process.get(), run.output, reading);
+  readWhatIsLeft(reader, run.output, reading);
+  run.exitCode = exitCodeOf(child->process.get(), commandLine);
+  return run;
+}
+
+std::string ConsoleRunner(std::string_view commandLine) { return runConsoleProgram(commandLine).output; }
+
+std::optional<unsigned long> runProgramWaiting(std::string_view commandLine, bool hidden) {
+  logLine("run: " + std::string(commandLine));
+  auto child = win32::startProcess(commandLine, hidden ? SW_HIDE : SW_SHOWNORMAL);
+  if (!child) {
+    logLine("could not start: " + std::string(commandLine));
+    return std::nullopt;
+  }
+  WaitForSingleObject(child->process.get(), INFINITE);
+  return exitCodeOf(child->process.get(), commandLine);
 }
 
 bool runProgram(std::string_view commandLine, bool hidden, bool wait) {
+  if (wait) return runProgramWaiting(commandLine, hidden).has_value();
   logLine("run: " + std::string(commandLine));
   auto child = win32::startProcess(commandLine, hidden ? SW_HIDE : SW_SHOWNORMAL);
   if (!child) {
     logLine("could not start: " + std::string(commandLine));
     return false;
   }
-  if (wait) {
-    WaitForSingleObject(child->process.get(), INFINITE);
-    logExitCode(child->process.get(), commandLine);
-  } else {
-    WaitForInputIdle(child->process.get(), 1000);
-  }
+  WaitForInputIdle(child->process.get(), 1000);
   return true;
 }
 

@@ -29,6 +29,23 @@ std::string existingFolder(const char* windowsPath) {
   return windowsPath;
 }
 
+// CREATE_ALWAYS with plain attributes over a read-only, hidden or system file: access denied.
+bool replaceBlocked(std::string_view path) {
+  std::lock_guard guard(fake::machine().lock);
+  const auto& attributes = fake::machine().fileAttributes;
+  const auto it = attributes.find(fake::pathKey(path));
+  return it != attributes.end() && it->second != 0 && std::filesystem::exists(fake::hostPath(path));
+}
+
+void moveAttributes(std::string_view from, std::string_view to) {
+  std::lock_guard guard(fake::machine().lock);
+  auto& attributes = fake::machine().fileAttributes;
+  const auto it = attributes.find(fake::pathKey(from));
+  const unsigned flags = it == attributes.end() ? 0 : it->second;
+  if (it != attributes.end()) attributes.erase(it);
+  attributes[fake::pathKey(to)] = flags;
+}
+
 }  // namespace
 
 bool pathExists(std::string_view path) { return std::filesystem::exists(fake::hostPath(path)); }
@@ -43,9 +60,15 @@ bool createFolderPath(std::string_view path) {
   return std::filesystem::is_directory(fake::hostPath(path.substr(0, end)));
 }
 
+bool clearReplaceBlockingAttributes(std::string_view path) {
+  std::lock_guard guard(fake::machine().lock);
+  fake::machine().fileAttributes.erase(fake::pathKey(path));
+  return true;
+}
+
 bool writeWholeFile(std::string_view path, std::string_view bytes) {
   const auto fault = faultOf(path);
-  if (fault == fake::WriteFault::refused) return false;
+  if (fault == fake::WriteFault::refused || replaceBlocked(path)) return false;
   std::ofstream out(fake::hostPath(path), std::ios::binary | std::ios::trunc);
   if (!out) return false;
   out.write(bytes.data(), std::streamsize(fault == fake::WriteFault::truncated ? bytes.size() / 2 : bytes.size()));
@@ -62,19 +85,35 @@ bool appendToFile(std::string_view path, std::string_view bytes) {
 bool moveFileReplacing(std::string_view from, std::string_view to) {
   std::error_code ec;
   std::filesystem::rename(fake::hostPath(from), fake::hostPath(to), ec);
+  if (!ec) moveAttributes(from, to);
   return !ec;
 }
 
+// The copy takes the source's attributes, as CopyFile gives them.
 bool copyFileReplacing(std::string_view from, std::string_view to) {
   if (faultOf(to)) return false;
   std::error_code ec;
-  return std::filesystem::copy_file(fake::hostPath(from), fake::hostPath(to),
-                                    std::filesystem::copy_options::overwrite_existing, ec);
+  if (!std::filesystem::copy_file(fake::hostPath(from), fake::hostPath(to),
+                                  std::filesystem::copy_options::overwrite_existing, ec))
+    return false;
+  std::lock_guard guard(fake::machine().lock);
+  auto& attributes = fake::machine().fileAttributes;
+  const auto it = attributes.find(fake::pathKey(from));
+  attributes[fake::pathKey(to)] = it == attributes.end() ? 0 : it->second;
+  return true;
 }
 
+// DeleteFile refuses a read-only file.
 bool removeFile(std::string_view path) {
+  {
+    std::lock_guard guard(fake::machine().lock);
+    const auto& attributes = fake::machine().fileAttributes;
+    const auto it = attributes.find(fake::pathKey(path));
+    if (it != attributes.end() && (it->second & fake::FileAttribute::readOnly)) return false;
+  }
   std::error_code ec;
   std::filesystem::remove(fake::hostPath(path), ec);
+  clearReplaceBlockingAttributes(path);
   return !std::filesystem::exists(fake::hostPath(path));
 }
 

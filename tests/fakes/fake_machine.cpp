@@ -42,6 +42,7 @@ void resetMachine() {
   m.consolePrograms.clear();
   m.programs.clear();
   m.missingPrograms.clear();
+  m.exitCodes.clear();
   m.consoleCalls.clear();
   m.programCalls.clear();
   m.shellOpened.clear();
@@ -50,6 +51,7 @@ void resetMachine() {
   m.drives.clear();
   m.physicalDisks.clear();
   m.writeFaults.clear();
+  m.fileAttributes.clear();
   m.shellCopyOutcome = ShellCopyOutcome::copies;
   m.shellCopies.clear();
   m.testMachine = true;
@@ -86,6 +88,12 @@ std::filesystem::path hostPath(std::string_view windowsPath) {
   while (!rest.empty() && rest.front() == '/') rest.erase(rest.begin());
   if (!rest.empty()) out /= rest;
   return out;
+}
+
+std::string pathKey(std::string_view windowsPath) {
+  std::string key(windowsPath);
+  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return key;
 }
 
 std::string programName(std::string_view commandLine) {

@@ -37,6 +37,11 @@ struct DriveFacts {
 // the writer is told it succeeded.
 enum class WriteFault { refused, truncated };
 
+// The attributes that stand in the way of replacing a file, as Windows numbers them.
+namespace FileAttribute {
+inline constexpr unsigned readOnly = 0x1, hidden = 0x2, system = 0x4;
+}
+
 // How the shell's progress copy ends.
 enum class ShellCopyOutcome { copies, cancelled, fails };
 
@@ -52,6 +57,8 @@ struct Machine {
   // Unscripted programs start and do nothing.
   std::map<std::string, std::function<void(const std::string&)>> programs;
   std::vector<std::string> missingPrograms;  // lower-case names that cannot be started
+  // Exit codes by lower-case program name, per command line; a program without one ends with 0.
+  std::map<std::string, std::function<unsigned long(const std::string&)>> exitCodes;
 
   // The network: the body answered for a URL (a URL without an answer fails, as when no
   // server answers), and every URL asked for, in order.
@@ -93,6 +100,9 @@ struct Machine {
   std::map<int, std::string> physicalDisks;
   // Writes that fail, by lower-case Windows path.
   std::map<std::string, WriteFault> writeFaults;
+  // File attributes (the FileAttribute bits) by lower-case Windows path; absent means none.
+  // As on Windows, a file that is read-only, hidden or system cannot be replaced by a plain write.
+  std::map<std::string, unsigned> fileAttributes;
   ShellCopyOutcome shellCopyOutcome = ShellCopyOutcome::copies;
   std::vector<std::pair<std::string, std::string>> shellCopies;  // (from, to), in order
   bool testMachine = true;  // false: the machine behaves as a real one with a real boot disk
@@ -118,6 +128,9 @@ void addDrive(char letter, DriveFacts facts);
 
 // The lower-case file name of a command line's program ("C:\x\Ghost32.EXE -a" -> "ghost32.exe").
 std::string programName(std::string_view commandLine);
+
+// The lower-case form of a Windows path, as the machine's per-path tables are keyed.
+std::string pathKey(std::string_view windowsPath);
 
 // Waits until every thread started through startThread has ended.
 void joinThreads();

@@ -32,6 +32,8 @@ void HandOffTest::makeXpMachine() {
   fake::machine().windowsVersion = "5.1";
   writeFile("C:\\ntldr", "NTLDR");
   writeFile("C:\\boot.ini", xpBootIni);
+  fake::machine().fileAttributes["c:\\boot.ini"] =
+      fake::FileAttribute::readOnly | fake::FileAttribute::hidden | fake::FileAttribute::system;
 }
 
 void HandOffTest::makeWin7Machine() {

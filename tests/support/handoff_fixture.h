@@ -30,7 +30,7 @@ class HandOffTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Windows XP (5.1): ntldr and boot.ini at the root of C:.
+  // Windows XP (5.1): ntldr and boot.ini (read-only, hidden, system) at the root of C:.
   void makeXpMachine();
   // Windows 7 (6.1): bootmgr and \boot\BCD on C:, the BCD editor answering /create.
   void makeWin7Machine();

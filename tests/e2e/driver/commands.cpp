@@ -101,14 +101,28 @@ int click(const Args& a) {
   return 0;
 }
 
+HWND textOfBox(HWND box) {
+  for (HWND w : windowsNamed(L"messageBox#text"))
+    if (GetAncestor(w, GA_ROOT) == box) return w;
+  return nullptr;
+}
+
+// A visible message box whose title and text are there: the window shows before its captions
+// have arrived from the program's UI thread.
+HWND filledMessageBox() {
+  HWND b = visibleMessageBox();
+  if (!b || textOf(b).empty()) return nullptr;
+  HWND text = textOfBox(b);
+  return text && !textOf(text).empty() ? b : nullptr;
+}
+
 // box [SECONDS]: prints the visible message box as title|text|buttons.
 int box(const Args& a) {
-  HWND b = waitFor(visibleMessageBox, secondsArg(a, 1, 10));
+  HWND b = waitFor(filledMessageBox, secondsArg(a, 1, 10));
+  if (!b) b = visibleMessageBox();
   if (!b) return fail("no message box");
   std::string line = utf8(textOf(b));
-  HWND text = nullptr;
-  for (HWND w : windowsNamed(L"messageBox#text"))
-    if (GetAncestor(w, GA_ROOT) == b) text = w;
+  HWND text = textOfBox(b);
   line += "|" + (text ? utf8(textOf(text)) : std::string());
   for (int n = 1; n <= 2; ++n)
     for (HWND w : windowsNamed(utf16("messageBox#" + std::to_string(n))))

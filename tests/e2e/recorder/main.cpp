@@ -2,7 +2,8 @@
 // attrib): appends its command line to C:\recorded-commands.txt and changes nothing. As
 // bcdedit.exe it answers /create as the BCD editor does, with the new entry's identifier, and
 // /enum as if that entry were the default of the store, and a Windows entry the default of the
-// exported copy (\Boot\BCD_).
+// exported copy (\Boot\BCD_). A program whose name the environment variable RECORDER_FAIL
+// holds ends with exit code 1, as a failed run does.
 #include <windows.h>
 
 #include <cstring>
@@ -47,11 +48,20 @@ std::wstring ownName() {
   return name;
 }
 
+bool toldToFail(const std::wstring& name) {
+  wchar_t failing[256] = {};
+  const DWORD length = GetEnvironmentVariableW(L"RECORDER_FAIL", failing, 256);
+  if (length == 0 || length >= 256) return false;
+  CharLowerW(failing);
+  return name == failing;
+}
+
 }  // namespace
 
 int wmain() {
   const std::wstring commandLine = GetCommandLineW();
   append(utf8(commandLine) + "\r\n");
+  if (toldToFail(ownName())) return 1;
   if (ownName() != L"bcdedit.exe") return 0;
   if (commandLine.find(L" /create ") != std::wstring::npos) print(createdAnswer);
   if (commandLine.find(L" /enum ") != std::wstring::npos)

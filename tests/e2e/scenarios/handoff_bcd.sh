@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Windows 7 (6.1): a staged reinstall of C: registers the boot-sector entry with the BCD
-# editor's commands in order, records it and asks for the restart; the next start after the
+# editor's commands in order (booted once, through the boot sequence), records it and asks for
+# the restart; the next start after the
 # DOS side deletes the loader restores the earlier default and deletes the entry. A restore onto
 # D: then runs Ghost for Windows at once and restarts.
 set -uo pipefail
@@ -26,10 +27,10 @@ expect_bytes "dos.txt" "$C/dos.txt" \
 expect_eq "the editor's commands" "$(recorded)" "$E /export C:\\Boot\\BCD_
 $E /create /d \"星帆一键重装系统\" /application BOOTSECTOR
 $E /set $ID path \\smldr.mbr
+$E /set $ID device partition=C:
 $E /displayorder $ID /addlast
-$E /timeout 2
-$E /default $ID
-$E /set $ID device partition=C:"
+$E /bootsequence $ID
+$E /timeout 2"
 expect_bytes "hand-off record" "$C/StarSail/handoff.state" \
   "reason=reinstall\r\nbootPartition=C:\r\nbootMenu=bcd\r\nbcdEditor=bcdedit.exe\r\nentry=$ID\r\nrestart=requested\r\n"
 
@@ -45,8 +46,17 @@ $E /delete $ID"
 [ ! -e "$C/StarSail/handoff.state" ] || die "the hand-off record is still there"
 echo "ok: the record is gone"
 
-# A restore onto D: while Windows runs from C:: no question, Ghost for Windows, a notice, the restart.
+# Ghost for Windows ends with an error: the notice says so and nothing asks for a restart.
 mkdir -p "$C/Images" && printf 'GHOST IMAGE' >"$C/Images/XP.GHO"
+forget_recorded
+RECORDER_FAIL=ghost32.exe run_handoff restore C: C: D: 'C:\Images\XP.GHO' IDE 1 'D:\'
+expect_eq "failure notice" "$(drive box 60)" "温馨提示|Ghost 未能完成系统还原，电脑不会重启，请检查映像文件和目标分区后重试！|我知道了"
+drive answer 我知道了 || die "cannot close the notice"
+wait_runner_exit 60
+[ ! -e "$C/StarSail/handoff.state" ] || die "a failed restore asked for a restart"
+echo "ok: no restart after a failed Ghost run"
+
+# A restore onto D: while Windows runs from C:: no question, Ghost for Windows, a notice, the restart.
 forget_recorded
 run_handoff restore C: C: D: 'C:\Images\XP.GHO' IDE 1 'D:\'
 expect_eq "completion notice" "$(drive box 60)" "温馨提示|系统还原完成，需要使用引导修复才可以开启双系统功能！去小工具里找找吧^_^|我知道了"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/files.h"
 #include "platform/process.h"
 #include "tests/fakes/fake_machine.h"
 
@@ -38,6 +39,42 @@ TEST_F(FakeMachineTest, RunProgramAndRestartAreRecorded) {
   ASSERT_EQ(fake::machine().programCalls.size(), 2u);
   EXPECT_TRUE(fake::machine().programCalls[0].hidden);
   EXPECT_EQ(fake::machine().restartRequests, 1);
+}
+
+TEST_F(FakeMachineTest, ExitCodesAreScriptedPerCommandLine) {
+  fake::machine().exitCodes["bcdedit.exe"] = [](const std::string& cmd) {
+    return cmd.find("/timeout") != std::string::npos ? 1ul : 0ul;
+  };
+  fake::machine().consolePrograms["bcdedit.exe"] = [](const std::string&) { return std::string("out"); };
+  fake::machine().missingPrograms.push_back("ghost32.exe");
+  EXPECT_EQ(runProgramWaiting("bcdedit.exe /timeout 2", true), std::optional<unsigned long>(1));
+  EXPECT_EQ(runProgramWaiting("bcdedit.exe /default {x}", true), std::optional<unsigned long>(0));
+  EXPECT_EQ(runProgramWaiting("ghost32.exe -clone", false), std::nullopt);
+  const ProgramRun console = runConsoleProgram("bcdedit.exe /timeout 2");
+  EXPECT_TRUE(console.started);
+  EXPECT_EQ(console.exitCode, 1u);
+  EXPECT_EQ(console.output, "out");
+  EXPECT_FALSE(runConsoleProgram("nosuch.exe").started);
+}
+
+// As on Windows: a plain write does not replace a hidden, system or read-only file; attrib and
+// clearing the attributes let it.
+TEST_F(FakeMachineTest, AHiddenSystemOrReadOnlyFileIsNotReplacedByAPlainWrite) {
+  for (unsigned flag : {fake::FileAttribute::hidden, fake::FileAttribute::system, fake::FileAttribute::readOnly}) {
+    SCOPED_TRACE(flag);
+    ASSERT_TRUE(writeWholeFile("C:\\smldr.mbr", "old"));
+    fake::machine().fileAttributes["c:\\smldr.mbr"] = flag;
+    EXPECT_FALSE(writeWholeFile("C:\\smldr.mbr", "new"));
+    EXPECT_EQ(readWholeFile("C:\\smldr.mbr"), "old");
+    EXPECT_TRUE(clearReplaceBlockingAttributes("C:\\smldr.mbr"));
+    EXPECT_TRUE(writeWholeFile("C:\\smldr.mbr", "new"));
+    EXPECT_EQ(readWholeFile("C:\\smldr.mbr"), "new");
+  }
+  ASSERT_TRUE(writeWholeFile("C:\\boot.ini", "x"));
+  ASSERT_TRUE(runProgram("attrib +s +r +h C:\\boot.ini", true, true));
+  EXPECT_FALSE(writeWholeFile("C:\\boot.ini", "y"));
+  ASSERT_TRUE(runProgram("attrib -s -r -h C:\\boot.ini", true, true));
+  EXPECT_TRUE(writeWholeFile("C:\\boot.ini", "y"));
 }
 
 }  // namespace

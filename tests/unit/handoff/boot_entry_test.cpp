@@ -77,10 +77,10 @@ TEST_F(BootEntryTest, BcdScenarios) {
     return std::vector<std::string>{
         editorAndStore + " /export " + bootPartition + "\\Boot\\BCD_",
         editorAndStore + " /set " + createdId + " path \\smldr.mbr",
-        editorAndStore + " /displayorder " + createdId + " /addlast",
-        editorAndStore + " /timeout 2",
-        editorAndStore + " /default " + createdId,
         editorAndStore + " /set " + createdId + " device " + device,
+        editorAndStore + " /displayorder " + createdId + " /addlast",
+        editorAndStore + " /bootsequence " + createdId,
+        editorAndStore + " /timeout 2",
     };
   };
   struct Case {
@@ -142,6 +142,75 @@ TEST_F(BootEntryTest, BcdScenarios) {
     }
     EXPECT_EQ(readFile("C:\\boot.ini"), "<missing>");
   }
+}
+
+// Every editor command is checked. Nothing is changed before the export succeeds; once the
+// entry exists, a failed command deletes it again (with its place in the display order and the
+// boot sequence), and the timeout, the one setting outside the entry, is changed last.
+TEST_F(BootEntryTest, AFailedEditorCommandLeavesTheMenuAsItWas) {
+  const std::string e = "bcdedit.exe /store C:\\boot\\BCD";
+  const std::vector<std::string> all = {
+      e + " /export C:\\Boot\\BCD_",
+      e + " /set " + createdId + " path \\smldr.mbr",
+      e + " /set " + createdId + " device partition=C:",
+      e + " /displayorder " + createdId + " /addlast",
+      e + " /bootsequence " + createdId,
+      e + " /timeout 2",
+  };
+  const std::string deleted = e + " /delete " + createdId;
+  auto upTo = [&](std::size_t count, bool deletes) {
+    std::vector<std::string> calls(all.begin(), all.begin() + long(count));
+    if (deletes) calls.push_back(deleted);
+    return calls;
+  };
+  struct Case {
+    const char* failing;  // the command that ends with exit code 1
+    std::vector<std::string> calls;
+  } cases[] = {
+      {" /export ", upTo(1, false)},
+      {" /create ", upTo(1, true)},
+      {" path ", upTo(2, true)},
+      {" device ", upTo(3, true)},
+      {" /displayorder ", upTo(4, true)},
+      {" /bootsequence ", upTo(5, true)},
+      {" /timeout ", upTo(6, true)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    SetUp();
+    makeWin7Machine();
+    const std::string failing = c.failing;
+    fake::machine().exitCodes["bcdedit.exe"] = [failing](const std::string& commandLine) {
+      return commandLine.find(failing) != std::string::npos ? 1ul : 0ul;
+    };
+    const BootEntryResult result = registerBootEntry("C:", reinstallEntryTitle, 1);
+    EXPECT_EQ(result.outcome, BootEntryOutcome::failed);
+    EXPECT_EQ(programCalls(), c.calls);
+  }
+  // A missing editor cannot be started: nothing after the export.
+  SetUp();
+  makeWin7Machine();
+  fake::machine().missingPrograms.push_back("bcdedit.exe");
+  EXPECT_EQ(registerBootEntry("C:", reinstallEntryTitle, 1).outcome, BootEntryOutcome::failed);
+  EXPECT_EQ(programCalls(), upTo(1, false));
+}
+
+// The DOS side marks the files it leaves (smldr.mbr, bootfont.bin) system and hidden; a second
+// hand-off replaces them all the same.
+TEST_F(BootEntryTest, PayloadsTheDosSideMarkedHiddenAndSystemAreReplaced) {
+  const unsigned marked = fake::FileAttribute::hidden | fake::FileAttribute::system;
+  makeWin7Machine();
+  writeFile("C:\\smldr.mbr", "old boot sector");
+  fake::machine().fileAttributes["c:\\smldr.mbr"] = marked;
+  EXPECT_EQ(registerBootEntry("C:", reinstallEntryTitle, 1).outcome, BootEntryOutcome::registered);
+  EXPECT_EQ(readFile("C:\\smldr.mbr"), "\xFA\x33\xC0 GRLDR boot sector");
+
+  SetUp();
+  makeXpMachine();
+  writeFile("C:\\bootfont.bin", "old font");
+  fake::machine().fileAttributes["c:\\bootfont.bin"] = marked;
+  EXPECT_EQ(registerBootEntry("C:", reinstallEntryTitle, 1).outcome, BootEntryOutcome::registered);
+  EXPECT_EQ(readFile("C:\\bootfont.bin"), "NT boot font");
 }
 
 TEST_F(BootEntryTest, AnEditorAlreadyInTheWindowsFolderIsKeptAndEachRegistrationExportsFirst) {

@@ -1,5 +1,6 @@
 // The three hand-off files: written whole, and every one must read back as written.
 #include "handoff/files/handoff_files.h"
+#include "handoff/notice.h"
 #include "tests/fakes/fake_machine.h"
 #include "tests/support/handoff_fixture.h"
 
@@ -40,6 +41,28 @@ TEST_F(HandOffFilesTest, AnyFileThatDoesNotReadBackStopsTheHandOff) {
       if (exists(file)) present.push_back(file);
     EXPECT_EQ(present, c.written);
   }
+}
+
+// The read-back compares converted bytes, which hide a character lost in the conversion: such a
+// batch text is refused before any file is written.
+TEST_F(HandOffFilesTest, ABatchTextCodePage936CannotHoldWritesNothing) {
+  const auto before = filesOnMachine();
+  const StepResult result = writeHandOffFiles("C:", "@ECHO OFF\r\nGhost.exe -clone,mode=pload,src=\"1:2:\\한국.GHO\":1,dst=1:1");
+  EXPECT_FALSE(result);
+  EXPECT_EQ(result.notice, notice::imagePathNotForDos);
+  EXPECT_EQ(filesOnMachine(), before);
+  EXPECT_TRUE(writeHandOffFiles("C:", "@ECHO OFF\r\nGhost.exe -clone,mode=pload,src=\"1:2:\\系统.GHO\":1,dst=1:1"));
+}
+
+TEST_F(HandOffFilesTest, RemovingTheFilesIgnoresTheirAttributesAndKeepsTheRest) {
+  ASSERT_TRUE(writeHandOffFiles("C:", batch));
+  writeFile("C:\\smldr.mbr", "boot sector");
+  fake::machine().fileAttributes["c:\\smldr"] = fake::FileAttribute::hidden | fake::FileAttribute::system;
+  fake::machine().fileAttributes["c:\\dos.txt"] = fake::FileAttribute::readOnly;
+  removeHandOffFiles("C:");
+  for (const char* file : {"C:\\smldr", "C:\\smdos.ima", "C:\\dos.txt"}) EXPECT_FALSE(exists(file)) << file;
+  EXPECT_TRUE(exists("C:\\smldr.mbr"));
+  EXPECT_TRUE(writeHandOffFiles("C:", batch));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "tests/fakes/fake_payload.h"
 #include "tests/fakes/headless_kit.h"
 #include "tests/support/handoff_fixture.h"
+#include "util/codepage.h"
 
 namespace starsail::test {
 namespace {
@@ -25,9 +26,12 @@ std::string dosTxt(const std::string& source, const std::string& target) {
 // The BCD editor's commands run with runProgram for a registration on the boot partition.
 std::vector<std::string> bcdCalls(const std::string& bootPartition) {
   const std::string e = "bcdedit.exe /store " + bootPartition + "\\boot\\BCD";
-  return {e + " /export " + bootPartition + "\\Boot\\BCD_", e + " /set " + createdId + " path \\smldr.mbr",
-          e + " /displayorder " + createdId + " /addlast", e + " /timeout 2", e + " /default " + createdId,
-          e + " /set " + createdId + " device partition=" + bootPartition};
+  return {e + " /export " + bootPartition + "\\Boot\\BCD_",
+          e + " /set " + createdId + " path \\smldr.mbr",
+          e + " /set " + createdId + " device partition=" + bootPartition,
+          e + " /displayorder " + createdId + " /addlast",
+          e + " /bootsequence " + createdId,
+          e + " /timeout 2"};
 }
 
 std::vector<std::string> plus(std::vector<std::string> first, const std::vector<std::string>& then) {
@@ -110,18 +114,10 @@ TEST_F(RestoreImageTest, WhereTheHandOffFilesGo) {
   const RestoreCase cases[] = {
       {"another active partition on the first disk is replaced by the system drive's",
        [] { fake::addDrive('F', {0, 3, 2, {}}); }, "F:", "C:", "C:", "D:\\WIN7.GHO", {confirmation},
-       plus({"diskpart /s C:\\TEMP\\diskpart.txt"}, bcdCalls("C:")), true, "C:", dosTxt("1:2:\\WIN7.GHO", "1:1")},
+       plus(bcdCalls("C:"), {"diskpart /s C:\\TEMP\\diskpart.txt"}), true, "C:", dosTxt("1:2:\\WIN7.GHO", "1:1")},
       {"a letterless active partition on the first disk likewise", [] {}, ":", "C:", "C:", "D:\\WIN7.GHO",
-       {confirmation}, plus({"diskpart /s C:\\TEMP\\diskpart.txt"}, bcdCalls("C:")), true, "C:",
+       {confirmation}, plus(bcdCalls("C:"), {"diskpart /s C:\\TEMP\\diskpart.txt"}), true, "C:",
        dosTxt("1:2:\\WIN7.GHO", "1:1")},
-      {"a system drive on another disk keeps the active partition",
-       [] {
-         fake::addDrive('C', {1, 1, 2, {}});
-         fake::addDrive('F', {0, 1, 2, {}});
-         writeFile("F:\\bootmgr", "BOOTMGR");
-         writeFile("F:\\boot\\BCD", "regf store");
-       },
-       "F:", "C:", "C:", "D:\\WIN7.GHO", {confirmation}, bcdCalls("F:"), true, "F:", dosTxt("1:2:\\WIN7.GHO", "2:1")},
       {"no active partition known", [] {}, "", "C:", "C:", "D:\\WIN7.GHO", {confirmation}, bcdCalls("C:"), true, "C:",
        dosTxt("1:2:\\WIN7.GHO", "1:1")},
   };
@@ -185,10 +181,20 @@ TEST_F(RestoreImageTest, RefusedOrStoppedBeforeTheBootMenuChanges) {
       {"the DOS image is cut short",
        [] { fake::machine().writeFaults["c:\\smdos.ima"] = fake::WriteFault::truncated; }, "C:", "C:", "C:",
        "D:\\WIN7.GHO", {confirmation, std::string(notice::writeFailed)}, {}, false, "", ""},
-      {"the BCD editor gives no identifier",
+      {"the BCD editor gives no identifier: the hand-off files go again",
        [] { fake::machine().consolePrograms["bcdedit.exe"] = [](const std::string&) { return std::string(); }; }, "C:",
        "C:", "C:", "D:\\WIN7.GHO", {confirmation, std::string(notice::bootEntryFailed)},
-       {"bcdedit.exe /store C:\\boot\\BCD /export C:\\Boot\\BCD_"}, false, "C:", dosTxt("1:2:\\WIN7.GHO", "1:1")},
+       {"bcdedit.exe /store C:\\boot\\BCD /export C:\\Boot\\BCD_"}, false, "", ""},
+      {"the entry's device cannot be set: the entry is deleted again",
+       [] {
+         fake::machine().exitCodes["bcdedit.exe"] = [](const std::string& commandLine) {
+           return commandLine.find(" device ") != std::string::npos ? 1ul : 0ul;
+         };
+       },
+       "C:", "C:", "C:", "D:\\WIN7.GHO", {confirmation, std::string(notice::bootEntryFailed)},
+       {bcdCalls("C:")[0], bcdCalls("C:")[1], bcdCalls("C:")[2],
+        "bcdedit.exe /store C:\\boot\\BCD /delete " + createdId},
+       false, "", ""},
       {"a Windows version without a known boot menu", [] { fake::machine().windowsVersion = "6.3"; }, "C:", "C:", "C:",
        "D:\\WIN7.GHO", {std::string(notice::unsupportedWindows)}, {}, false, "", "", true},
       {"a build without the loader", [] { fake::removePayload("smldr"); }, "C:", "C:", "C:", "D:\\WIN7.GHO",
@@ -235,6 +241,37 @@ TEST_F(RestoreImageTest, LiveRestoreOntoAnotherPartition) {
        },
        "C:", "C:", "D:", "C:\\Images\\XP.GHO", {std::string(notice::ghostNotStarted)},
        {liveGhost("C:\\Images\\XP.GHO", "1:2")}, false, "", ""},
+      {"Ghost for Windows ends with an error: no success, no restart",
+       [] {
+         writeFile("C:\\Images\\XP.GHO", imageBytes);
+         fake::machine().exitCodes["ghost32.exe"] = [](const std::string&) { return 1ul; };
+       },
+       "C:", "C:", "D:", "C:\\Images\\XP.GHO", {std::string(notice::ghostFailed)},
+       {liveGhost("C:\\Images\\XP.GHO", "1:2")}, false, "", ""},
+      {"the target is the partition the machine starts from",
+       [] {
+         fake::addDrive('F', {0, 3, 2, {}});
+         writeFile("F:\\bootmgr", "BOOTMGR");
+         writeFile("F:\\boot\\BCD", "regf store");
+       },
+       "F:", "C:", "F:", "D:\\WIN7.GHO", {std::string(notice::targetHoldsBootFiles)}, {}, false, "", "", true},
+      {"the target is the boot partition, named in lower case",
+       [] { fake::addDrive('F', {0, 3, 2, {}}); }, "F:", "C:", "f", "D:\\WIN7.GHO",
+       {std::string(notice::targetHoldsBootFiles)}, {}, false, "", "", true},
+      {"no active partition known, and the target holds the boot files",
+       [] {
+         writeFile("D:\\bootmgr", "BOOTMGR");
+         writeFile("D:\\boot\\BCD", "regf store");
+         writeFile("C:\\Images\\XP.GHO", imageBytes);
+       },
+       "", "C:", "D:", "C:\\Images\\XP.GHO", {std::string(notice::targetHoldsBootFiles)}, {}, false, "", "", true},
+      {"a letterless active partition: the target with boot files of its own is restored",
+       [] {
+         writeFile("D:\\bootmgr", "BOOTMGR");
+         writeFile("D:\\boot\\BCD", "regf store");
+         writeFile("C:\\Images\\XP.GHO", imageBytes);
+       },
+       ":", "C:", "D:", "C:\\Images\\XP.GHO", {done}, {liveGhost("C:\\Images\\XP.GHO", "1:2")}, true, "", ""},
       {"a build without Ghost for Windows",
        [] {
          writeFile("C:\\Images\\XP.GHO", imageBytes);
@@ -248,6 +285,147 @@ TEST_F(RestoreImageTest, LiveRestoreOntoAnotherPartition) {
   ASSERT_EQ(fake::machine().programCalls.size(), 1u);
   EXPECT_FALSE(fake::machine().programCalls[0].hidden);
   EXPECT_TRUE(fake::machine().programCalls[0].wait);
+}
+
+// The active partition moves only once the files, the entry and the record are in place; when
+// it cannot move, the entry and the files are taken back and the machine does not restart.
+TEST_F(RestoreImageTest, TheActivePartitionMovesLast) {
+  const std::string diskpart = "diskpart /s C:\\TEMP\\diskpart.txt";
+  const RestoreCase cases[] = {
+      {"diskpart fails",
+       [] {
+         fake::addDrive('F', {0, 3, 2, {}});
+         fake::machine().exitCodes["diskpart"] = [](const std::string&) { return 1ul; };
+       },
+       "F:", "C:", "C:", "D:\\WIN7.GHO", {confirmation, std::string(notice::activePartitionFailed)},
+       plus(bcdCalls("C:"), {diskpart, "bcdedit.exe /store C:\\boot\\BCD /delete " + createdId}), false, "", ""},
+      {"diskpart cannot be started",
+       [] {
+         fake::addDrive('F', {0, 3, 2, {}});
+         fake::machine().missingPrograms.push_back("diskpart");
+       },
+       "F:", "C:", "C:", "D:\\WIN7.GHO", {confirmation, std::string(notice::activePartitionFailed)},
+       plus(bcdCalls("C:"), {diskpart, "bcdedit.exe /store C:\\boot\\BCD /delete " + createdId}), false, "", ""},
+      {"the entry fails: the active partition is never touched",
+       [] {
+         fake::addDrive('F', {0, 3, 2, {}});
+         fake::machine().exitCodes["bcdedit.exe"] = [](const std::string& commandLine) {
+           return commandLine.find(" /bootsequence ") != std::string::npos ? 1ul : 0ul;
+         };
+       },
+       "F:", "C:", "C:", "D:\\WIN7.GHO", {confirmation, std::string(notice::bootEntryFailed)},
+       {bcdCalls("C:")[0], bcdCalls("C:")[1], bcdCalls("C:")[2], bcdCalls("C:")[3], bcdCalls("C:")[4],
+        "bcdedit.exe /store C:\\boot\\BCD /delete " + createdId},
+       false, "", ""},
+      {"the loader cannot be written: nothing runs",
+       [] {
+         fake::addDrive('F', {0, 3, 2, {}});
+         fake::machine().writeFaults["c:\\smldr"] = fake::WriteFault::refused;
+       },
+       "F:", "C:", "C:", "D:\\WIN7.GHO", {confirmation, std::string(notice::writeFailed)}, {}, false, "", ""},
+  };
+  for (const RestoreCase& c : cases) {
+    run(c);
+    EXPECT_FALSE(exists("C:\\smldr")) << c.what;
+    EXPECT_FALSE(exists("C:\\StarSail\\handoff.state")) << c.what;
+  }
+}
+
+// The DOS side reads the image's path in code page 936: a path it cannot hold exactly is copied
+// to the image store under a name it can, or refused before anything is written.
+TEST_F(RestoreImageTest, APathTheDosSideCannotReadIsCopiedToAPlainName) {
+  const RestoreCase cases[] = {
+      {"a Korean name on a fixed drive", [] { writeFile("D:\\한국.GHO", imageBytes); }, "C:", "C:", "C:",
+       "D:\\한국.GHO", {confirmation}, bcdCalls("C:"), true, "C:", dosTxt("1:2:\\__.GHO", "1:1")},
+      {"a folder the code page cannot hold", [] { writeFile("D:\\한국\\WIN7.GHO", imageBytes); }, "C:", "C:",
+       "C:", "D:\\한국\\WIN7.GHO", {confirmation}, bcdCalls("C:"), true, "C:", dosTxt("1:2:\\WIN7.GHO", "1:1")},
+      {"no image store to copy it to",
+       [] {
+         writeFile("D:\\한국.GHO", imageBytes);
+         appState().imageStoreRoot.clear();
+       },
+       "C:", "C:", "C:", "D:\\한국.GHO", {std::string(notice::imagePathNotForDos)}, {}, false, "", "", true},
+  };
+  for (const RestoreCase& c : cases) run(c);
+  run(cases[0]);
+  EXPECT_EQ(fake::machine().shellCopies,
+            (std::vector<std::pair<std::string, std::string>>{{"D:\\한국.GHO", "D:\\__.GHO"}}));
+  EXPECT_EQ(readFile("D:\\__.GHO"), imageBytes);
+
+  // A Chinese name is what the DOS side reads: used where it lies, in code page 936.
+  SetUp();
+  arrangeMachine();
+  writeFile("D:\\系统\\中文版.GHO", imageBytes);
+  std::string boot = "C:", system = "C:", target = "C:", image = "D:\\系统\\中文版.GHO";
+  restoreImage(boot, system, target, image, "SATA", 1);
+  EXPECT_TRUE(fake::machine().shellCopies.empty());
+  EXPECT_EQ(readFile("C:\\dos.txt"), toCodePage936(dosTxt("1:2:\\系统\\中文版.GHO", "1:1")));
+  EXPECT_EQ(fake::machine().restartRequests, 1);
+}
+
+// Ghost in DOS counts disks in the BIOS's order, the boot disk first; the partition it
+// overwrites is named by Windows' number. Only the boot disk, as Windows' first, is safe.
+TEST_F(RestoreImageTest, GhostInDosOverwritesOnlyThePartitionsOfTheBootDisk) {
+  // The drives of the machine; the first one holds the boot files.
+  auto disks = [](std::vector<std::pair<char, fake::DriveFacts>> drives) {
+    return [drives] {
+      fake::machine().drives.clear();
+      for (char letter : {'D', 'E'}) std::filesystem::remove_all(fake::hostPath(std::string(1, letter) + ":\\"));
+      for (const auto& [letter, facts] : drives) fake::addDrive(letter, facts);
+      const std::string boot(1, drives.front().first);
+      writeFile(boot + ":\\bootmgr", "BOOTMGR");
+      writeFile(boot + ":\\boot\\BCD", "regf store");
+      writeFile("D:\\WIN7.GHO", imageBytes);
+    };
+  };
+  const std::uint64_t room = std::uint64_t(200) << 30;
+  const RestoreCase cases[] = {
+      {"one disk", disks({{'C', {0, 1, 2, {}}}, {'D', {0, 2, 2, room}}}), "C:", "C:", "C:", "D:\\WIN7.GHO",
+       {confirmation}, bcdCalls("C:"), true, "C:", dosTxt("1:2:\\WIN7.GHO", "1:1")},
+      {"the image on a second disk is read by its number",
+       disks({{'C', {0, 1, 2, {}}}, {'D', {1, 1, 2, room}}}), "C:", "C:", "C:", "D:\\WIN7.GHO", {confirmation},
+       bcdCalls("C:"), true, "C:", dosTxt("2:1:\\WIN7.GHO", "1:1")},
+      {"a CD-ROM drive is no disk", disks({{'C', {0, 1, 2, {}}}, {'D', {0, 2, 2, room}}, {'G', {1, 1, 4, {}}}}), "C:",
+       "C:", "C:", "D:\\WIN7.GHO", {confirmation}, bcdCalls("C:"), true, "C:", dosTxt("1:2:\\WIN7.GHO", "1:1")},
+      {"the system on a second disk, the machine starting from the first",
+       disks({{'F', {0, 1, 2, {}}}, {'C', {1, 1, 2, {}}}, {'D', {0, 2, 2, room}}}), "F:", "C:", "C:", "D:\\WIN7.GHO",
+       {notice::diskOrderUncertain("C:", 1, 0, 2)}, {}, false, "", "", true},
+      {"the boot disk is Windows' second",
+       disks({{'C', {1, 1, 2, {}}}, {'D', {0, 1, 2, room}}}), "C:", "C:", "C:", "D:\\WIN7.GHO",
+       {notice::diskOrderUncertain("C:", 1, 1, 2)}, {}, false, "", "", true},
+      {"a USB disk ahead of the boot disk",
+       disks({{'C', {1, 1, 2, {}}}, {'D', {1, 2, 2, room}}, {'E', {0, 1, 1, {}}}}), "C:", "C:", "C:", "D:\\WIN7.GHO",
+       {notice::diskOrderUncertain("C:", 1, 1, 2)}, {}, false, "", "", true},
+      {"three disks", disks({{'C', {2, 1, 2, {}}}, {'D', {0, 1, 2, room}}, {'E', {1, 1, 2, {}}}}), "C:", "C:", "C:",
+       "D:\\WIN7.GHO", {notice::diskOrderUncertain("C:", 2, 2, 3)}, {}, false, "", "", true},
+  };
+  for (const RestoreCase& c : cases) {
+    run(c);
+    if (!c.restarted) {
+      EXPECT_FALSE(logLines().empty());
+      EXPECT_EQ(logLines().back().rfind("refused: " + c.boxes[0], 0), 0u) << c.what;
+    }
+  }
+}
+
+// The DOS side leaves the files it did not delete system and hidden (and a failed one may leave
+// more); a second hand-off replaces every one of them.
+TEST_F(RestoreImageTest, ASecondHandOffReplacesTheFilesTheDosSideMarked) {
+  arrangeMachine();
+  std::string boot = "C:", system = "C:", target = "C:", image = "D:\\WIN7.GHO";
+  restoreImage(boot, system, target, image, "SATA", 1);
+  ASSERT_EQ(fake::machine().restartRequests, 1);
+  const unsigned marked = fake::FileAttribute::hidden | fake::FileAttribute::system | fake::FileAttribute::readOnly;
+  for (const char* file : {"c:\\smldr", "c:\\smdos.ima", "c:\\dos.txt", "c:\\smldr.mbr"})
+    fake::machine().fileAttributes[file] = marked;
+  writeFile("C:\\dos.txt", "@ECHO OFF\r\nGhost.exe an earlier command");
+  restoreImage(boot, system, target, image, "IDE", 1);
+  EXPECT_EQ(boxTexts(), (std::vector<std::string>{confirmation, confirmation}));
+  EXPECT_EQ(fake::machine().restartRequests, 2);
+  EXPECT_EQ(readFile("C:\\smldr"), loaderBytes);
+  EXPECT_EQ(readFile("C:\\smldr.mbr"), "\xFA\x33\xC0 GRLDR boot sector");
+  EXPECT_EQ(readFile("C:\\dos.txt"),
+            "@ECHO OFF\r\nGhost.exe -clone,mode=pload,src=\"1:2:\\WIN7.GHO\":1,dst=1:1 -fro -crcignore -ntc- -ntexact -sure -fx -nousb");
 }
 
 TEST_F(RestoreImageTest, AGhostForWindowsAlreadyThereRunsUnchanged) {

@@ -53,13 +53,22 @@ TEST_F(StaleEntryTest, BootIniIsPutBackOnlyWhileItStillStartsTheGoneLoader) {
     std::function<void()> arrange;
     std::string bootIni;
     bool attribRun;
-    bool recordKept;
   } cases[] = {
-      {"loader gone, ours the default", [] {}, xpBootIni, true, false},
-      {"the hand-off has not run yet", [] { writeFile("C:\\smldr", loaderBytes); }, withEntry, false, true},
+      {"loader gone, ours the default", [] {}, xpBootIni, true},
+      // boot.ini cannot boot a loader once: the next start of Windows takes the entry out, and
+      // the files the DOS side never got to, whatever their attributes.
+      {"the DOS side failed before it deleted the loader",
+       [] {
+         writeFile("C:\\smldr", loaderBytes);
+         writeFile("C:\\smdos.ima", dosImageBytes);
+         writeFile("C:\\dos.txt", "@ECHO OFF");
+         fake::machine().fileAttributes["c:\\smldr"] = fake::FileAttribute::hidden | fake::FileAttribute::system;
+         fake::machine().fileAttributes["c:\\smdos.ima"] = fake::FileAttribute::readOnly;
+       },
+       xpBootIni, true},
       {"the restored system brought its own boot.ini", [] { writeFile("C:\\boot.ini", "[boot loader]\r\ndefault=multi(0)\r\n"); },
-       "[boot loader]\r\ndefault=multi(0)\r\n", false, false},
-      {"the saved copy starts the loader too", [=] { writeFile("C:\\boot.bak", withEntry); }, withEntry, false, false},
+       "[boot loader]\r\ndefault=multi(0)\r\n", false},
+      {"the saved copy starts the loader too", [=] { writeFile("C:\\boot.bak", withEntry); }, withEntry, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -72,7 +81,8 @@ TEST_F(StaleEntryTest, BootIniIsPutBackOnlyWhileItStillStartsTheGoneLoader) {
     removeStaleBootEntry();
     EXPECT_EQ(readFile("C:\\boot.ini"), c.bootIni);
     EXPECT_EQ(!programCalls().empty(), c.attribRun);
-    EXPECT_EQ(loadHandOffState().has_value(), c.recordKept);
+    EXPECT_FALSE(loadHandOffState().has_value());
+    for (const char* file : {"C:\\smldr", "C:\\smdos.ima", "C:\\dos.txt"}) EXPECT_FALSE(exists(file)) << file;
   }
 }
 
@@ -101,16 +111,26 @@ TEST_F(StaleEntryTest, BcdEntriesAreDeletedAndTheEarlierDefaultComesBack) {
   }
 }
 
-TEST_F(StaleEntryTest, NothingIsTouchedWithoutARecordOrWhileTheLoaderIsThere) {
+TEST_F(StaleEntryTest, NothingIsTouchedWithoutARecord) {
   makeWin7Machine();
-  removeStaleBootEntry();
-  EXPECT_TRUE(fake::machine().consoleCalls.empty());
-  saveHandOffState({"reinstall", "C:", "bcd", "bcdedit.exe", {ours1}, true});
   writeFile("C:\\smldr", loaderBytes);
   removeStaleBootEntry();
   EXPECT_TRUE(fake::machine().consoleCalls.empty());
   EXPECT_TRUE(programCalls().empty());
-  EXPECT_TRUE(loadHandOffState());
+  EXPECT_EQ(readFile("C:\\smldr"), loaderBytes);
+}
+
+// The one-time boot did not reach the DOS side (or it failed there) and Windows started
+// instead: the entry is deleted and the loader with it.
+TEST_F(StaleEntryTest, AnNt6EntryIsDeletedWhenWindowsStartsWhileTheLoaderIsStillThere) {
+  makeWin7Machine();
+  scriptEnumeration(windowsEntry, windowsEntry);
+  saveHandOffState({"reinstall", "C:", "bcd", "bcdedit.exe", {ours1}, true});
+  writeFile("C:\\smldr", loaderBytes);
+  removeStaleBootEntry();
+  EXPECT_EQ(programCalls(), std::vector<std::string>{"bcdedit.exe /store C:\\boot\\BCD /delete " + ours1});
+  EXPECT_FALSE(exists("C:\\smldr"));
+  EXPECT_FALSE(loadHandOffState());
 }
 
 TEST_F(StaleEntryTest, TheRecordOfALiveRestoreIsSimplyRemoved) {

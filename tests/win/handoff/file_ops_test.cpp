@@ -43,6 +43,20 @@ TEST(FileOpsTest, ACopyReplacesAHiddenReadOnlySystemFile) {
   EXPECT_EQ(readWholeFile(scratch / "boot.bak"), "[boot loader]\r\n");
 }
 
+// What the DOS side leaves behind (smldr.mbr system and hidden) is replaced once its
+// attributes are cleared; a missing file counts as clear.
+TEST(FileOpsTest, ClearedAttributesLetAPlainWriteReplaceTheFile) {
+  ScratchFolder scratch;
+  ASSERT_TRUE(writeWholeFile(scratch / "smldr.mbr", "old"));
+  SetFileAttributesW(win32::wide(scratch / "smldr.mbr").c_str(),
+                     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
+  EXPECT_TRUE(clearReplaceBlockingAttributes(scratch / "smldr.mbr"));
+  EXPECT_EQ(GetFileAttributesW(win32::wide(scratch / "smldr.mbr").c_str()), DWORD(FILE_ATTRIBUTE_ARCHIVE));
+  EXPECT_TRUE(writeWholeFile(scratch / "smldr.mbr", "new"));
+  EXPECT_EQ(readWholeFile(scratch / "smldr.mbr"), "new");
+  EXPECT_TRUE(clearReplaceBlockingAttributes(scratch / "missing.bin"));
+}
+
 TEST(FileOpsTest, FoldersAreMadeOnTheWayAndFilesRemoved) {
   ScratchFolder scratch;
   EXPECT_TRUE(createFolderPath(scratch / "Bak\\2024\\"));

@@ -93,6 +93,8 @@ int spawnAndLeave(const Args& a) {
 
 const std::map<std::string, int (*)(const Args&)> kModes = {
     {"silent", [](const Args&) { return 0; }},
+    {"exit-with",  // CODE TEXT: writes TEXT and ends with CODE
+     [](const Args& a) { return write(STD_OUTPUT_HANDLE, a.at(1)), std::stoi(a.at(0)); }},
     {"write-both", writeBoth},
     {"pattern", pattern},
     {"read-stdin", readStdin},

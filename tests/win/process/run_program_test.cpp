@@ -43,6 +43,21 @@ TEST(RunProgram, StartsHiddenOrShownNormally) {
   }
 }
 
+TEST(RunProgram, WaitingGivesTheExitCodeOrNothingWhenTheProgramCannotStart) {
+  for (int code : {0, 1, 7}) {
+    const auto exitCode = runProgramWaiting(selfCommand("exit-with " + std::to_string(code) + " x"), true);
+    ASSERT_TRUE(exitCode) << code;
+    EXPECT_EQ(*exitCode, unsigned(code));
+  }
+  EXPECT_FALSE(runProgramWaiting("no-such-program-" + test::uniqueName("p") + ".exe", true));
+  const ProgramRun console = runConsoleProgram(selfCommand("exit-with 3 written"));
+  EXPECT_TRUE(console.started);
+  EXPECT_EQ(console.exitCode, 3u);
+  EXPECT_EQ(console.output, "written");
+  EXPECT_FALSE(console.succeeded());
+  EXPECT_FALSE(runConsoleProgram("no-such-program-" + test::uniqueName("p") + ".exe").started);
+}
+
 TEST(RunProgram, WithWaitReturnsOnlyAfterTheProgramHasEnded) {
   const std::string go = test::uniqueName("go");
   const std::string file = test::tempPath(test::uniqueName("waited") + ".txt");
