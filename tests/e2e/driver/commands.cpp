@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "platform/win32/handle.h"
 #include "window_finder.h"
 
 namespace driver {
@@ -134,16 +135,17 @@ int answer(const Args& a) {
 // glyphs FACE TEXT: every character of TEXT has a glyph in the font the face resolves to.
 int glyphs(const Args& a) {
   const std::wstring text = utf16(a.at(2));
-  HFONT font = CreateFontW(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, utf16(a.at(1)).c_str());
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, font);
+  starsail::win32::Font font(
+      CreateFontW(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, utf16(a.at(1)).c_str()));
+  starsail::win32::MemoryDc dc(CreateCompatibleDC(nullptr));
   std::vector<WORD> indices(text.size());
-  DWORD done = GetGlyphIndicesW(dc, text.c_str(), int(text.size()), indices.data(), GGI_MARK_NONEXISTING_GLYPHS);
   wchar_t face[LF_FACESIZE] = {};
-  GetTextFaceW(dc, LF_FACESIZE, face);
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  DeleteObject(font);
+  DWORD done;
+  {
+    starsail::win32::Selection selected(dc.get(), font.get());
+    done = GetGlyphIndicesW(dc.get(), text.c_str(), int(text.size()), indices.data(), GGI_MARK_NONEXISTING_GLYPHS);
+    GetTextFaceW(dc.get(), LF_FACESIZE, face);
+  }
   if (done == GDI_ERROR) return fail("glyph lookup failed");
   int missing = 0;
   for (WORD index : indices) missing += index == 0xFFFF ? 1 : 0;
@@ -153,20 +155,22 @@ int glyphs(const Args& a) {
 
 // screenshot FILE.bmp: the whole screen as a 24-bit bitmap file.
 int screenshot(const Args& a) {
-  HDC screen = GetDC(nullptr);
   const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
   BITMAPINFOHEADER info{sizeof info, w, h, 1, 24, BI_RGB};
   const DWORD stride = DWORD((w * 3 + 3) & ~3);
   std::vector<char> pixels(size_t(stride) * size_t(h));
-  GetDIBits(memory, bitmap, 0, UINT(h), pixels.data(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+  {
+    starsail::win32::WindowDc screen(nullptr);
+    starsail::win32::MemoryDc memory(CreateCompatibleDC(screen.get()));
+    starsail::win32::Bitmap bitmap(CreateCompatibleBitmap(screen.get(), w, h));
+    {
+      starsail::win32::Selection selected(memory.get(), bitmap.get());
+      BitBlt(memory.get(), 0, 0, w, h, screen.get(), 0, 0, SRCCOPY);
+    }
+    // GetDIBits wants the bitmap out of every device context.
+    GetDIBits(memory.get(), bitmap.get(), 0, UINT(h), pixels.data(), reinterpret_cast<BITMAPINFO*>(&info),
+              DIB_RGB_COLORS);
+  }
   BITMAPFILEHEADER file{0x4D42, DWORD(sizeof(BITMAPFILEHEADER) + sizeof info + pixels.size()), 0, 0,
                         DWORD(sizeof(BITMAPFILEHEADER) + sizeof info)};
   FILE* out = _wfopen(utf16(a.at(1)).c_str(), L"wb");

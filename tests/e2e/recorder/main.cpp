@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/win32/handle.h"
+
 namespace {
 
 constexpr const wchar_t* logPath = L"C:\\recorded-commands.txt";
@@ -30,12 +32,11 @@ std::string utf8(const std::wstring& text) {
 }
 
 void append(const std::string& line) {
-  HANDLE log = CreateFileW(logPath, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (log == INVALID_HANDLE_VALUE) return;
+  starsail::win32::UniqueHandle log(CreateFileW(logPath, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!log) return;
   DWORD written = 0;
-  WriteFile(log, line.data(), DWORD(line.size()), &written, nullptr);
-  CloseHandle(log);
+  WriteFile(log.get(), line.data(), DWORD(line.size()), &written, nullptr);
 }
 
 std::wstring ownName() {

@@ -85,8 +85,7 @@ int spawnAndLeave(const Args& a) {
   std::wstring line = win32::wide(selfCommand("wait-event " + a.at(0) + " late"));
   PROCESS_INFORMATION info{};
   if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) return 1;
-  CloseHandle(info.hThread);
-  CloseHandle(info.hProcess);
+  win32::UniqueHandle process(info.hProcess), thread(info.hThread);
   write(STD_OUTPUT_HANDLE, "parent done\n");
   return 0;
 }
