@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/win32/handle.h"
+#include "platform/win32/wide.h"
 
 namespace {
 
@@ -22,13 +23,6 @@ constexpr const char* exportedDefault =
 void print(const char* text) {
   DWORD written = 0;
   WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text, DWORD(strlen(text)), &written, nullptr);
-}
-
-std::string utf8(const std::wstring& text) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), int(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(size_t(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), int(text.size()), out.data(), n, nullptr, nullptr);
-  return out;
 }
 
 void append(const std::string& line) {
@@ -52,7 +46,7 @@ std::wstring ownName() {
 
 int wmain() {
   const std::wstring commandLine = GetCommandLineW();
-  append(utf8(commandLine) + "\r\n");
+  append(starsail::win32::narrow(commandLine) + "\r\n");
   if (ownName() != L"bcdedit.exe") return 0;
   if (commandLine.find(L" /create ") != std::wstring::npos) print(createdAnswer);
   if (commandLine.find(L" /enum ") != std::wstring::npos)
