@@ -54,6 +54,8 @@ using Bitmap = GdiObject<HBITMAP>;
 using MemoryDc = Owned<HDC, DeleteDC>;
 using Icon = Owned<HICON, DestroyIcon>;
 using Menu = Owned<HMENU, DestroyMenu>;
+// A window the code that made it also destroys (helper and message-only windows).
+using Window = Owned<HWND, DestroyWindow>;
 
 // A COM interface pointer the caller holds a reference on, released once.
 struct ComRelease {
