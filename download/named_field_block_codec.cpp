@@ -7,14 +7,14 @@
 namespace starsail::field_codec {
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t replacementCharacter = 0xFFFD;
 
 // Decodes one UTF-8 sequence at text[pos], advancing pos; malformed input yields U+FFFD and
 // consumes one byte.
 char32_t nextCodePoint(std::string_view text, std::size_t& pos) {
   const Utf8Char c = readUtf8(text, pos);
   pos += c.length;
-  return c.valid ? c.codePoint : kReplacement;
+  return c.valid ? c.codePoint : replacementCharacter;
 }
 
 void putUnit(Bytes& out, std::size_t at, char16_t unit) {
@@ -59,7 +59,7 @@ std::string textOfWideField(std::span<const std::uint8_t> field) {
         continue;
       }
     }
-    appendUtf8(out, unit >= 0xD800 && unit <= 0xDFFF ? kReplacement : unit);
+    appendUtf8(out, unit >= 0xD800 && unit <= 0xDFFF ? replacementCharacter : unit);
   }
   return out;
 }

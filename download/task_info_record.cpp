@@ -13,7 +13,7 @@ struct FieldSpec {
 };
 // The record's fields in layout order. bIsOriginUsable is one byte, so fHashPercent and every
 // field after it sit at odd offsets.
-constexpr std::array<FieldSpec, 28> kFields{{
+constexpr std::array<FieldSpec, 28> fields{{
     {"stat", 4},           {"fail_code", 4},      {"szFilename", 520},     {"szReserved0", 520},
     {"nTotalSize", 8},     {"nTotalDownload", 8}, {"fPercent", 4},         {"nReserved0", 4},
     {"nSrcTotal", 4},      {"nSrcUsing", 4},      {"nReserved1", 4},       {"nReserved2", 4},
@@ -23,7 +23,7 @@ constexpr std::array<FieldSpec, 28> kFields{{
     {"bIsOriginUsable", 1}, {"fHashPercent", 4},  {"IsCreatingFile", 4},   {"reserved", 256},
 }};
 
-constexpr std::int32_t kStatBeforeFirstQuery = 2;
+constexpr std::int32_t statBeforeFirstQuery = 2;
 
 }  // namespace
 
@@ -33,9 +33,9 @@ using field_codec::writeNumber;
 using field_codec::writeWideText;
 
 bool TaskInfoRecord::build() {
-  if (!block_.create(1, 0xCC, kSize)) return false;
-  for (const FieldSpec& f : kFields) {
-    const auto initial = f.name == "stat" ? field_codec::littleEndianBytes(kStatBeforeFirstQuery)
+  if (!block_.create(1, 0xCC, byteSize)) return false;
+  for (const FieldSpec& f : fields) {
+    const auto initial = f.name == "stat" ? field_codec::littleEndianBytes(statBeforeFirstQuery)
                                           : field_codec::Bytes{};
     if (!block_.addField(f.name, f.size, initial)) {
       block_.release();

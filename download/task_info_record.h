@@ -11,7 +11,7 @@ namespace starsail {
 
 class TaskInfoRecord {
  public:
-  static constexpr std::uint32_t kSize = 1429;
+  static constexpr std::uint32_t byteSize = 1429;
 
   // Lays the record out anew with `stat` 2 (paused, what it reads before the engine fills it)
   // and every other field zero. False when the block cannot be had.

@@ -14,7 +14,7 @@ struct FieldSpec {
   std::string_view name;
   std::uint32_t size;
 };
-constexpr std::array<FieldSpec, 16> kFields{{
+constexpr std::array<FieldSpec, 16> fields{{
     {"nReserved", 4},
     {"szTaskUrl", 4168},
     {"szRefUrl", 4168},
@@ -40,7 +40,7 @@ Bytes flagBytes(bool value) { return field_codec::littleEndianBytes<std::uint32_
 bool TaskParamRecord::build(std::string_view taskUrl, std::string_view refUrl, std::string_view cookies,
                             std::string_view fileName, std::string_view savePath, bool isOnlyOriginal,
                             bool disableAutoRename, bool isResume) {
-  if (!block_.create(1, 0xCC, kSize)) return false;
+  if (!block_.create(1, 0xCC, byteSize)) return false;
   auto initialValue = [&](const FieldSpec& f) -> Bytes {
     auto textOf = [&](std::string_view value) { return field_codec::wideTextField(value, f.size); };
     if (f.name == "szTaskUrl") return textOf(taskUrl);
@@ -54,7 +54,7 @@ bool TaskParamRecord::build(std::string_view taskUrl, std::string_view refUrl, s
     if (f.name == "nReserved1") return field_codec::littleEndianBytes<std::uint32_t>(5);
     return {};
   };
-  for (const FieldSpec& f : kFields) {
+  for (const FieldSpec& f : fields) {
     if (!block_.addField(f.name, f.size, initialValue(f))) {
       block_.release();
       return false;

@@ -10,7 +10,7 @@ namespace starsail {
 
 class TaskParamRecord {
  public:
-  static constexpr std::uint32_t kSize = 26564;
+  static constexpr std::uint32_t byteSize = 26564;
 
   // Lays the record out anew from the arguments (texts are UTF-8, stored as UTF-16; an absent
   // text is empty). False, with nothing laid out, when the block cannot be had.

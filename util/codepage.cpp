@@ -46,7 +46,7 @@ std::string fromCodePage936(std::string_view gbkBytes) {
   std::size_t runStart = 0;
   std::size_t pos = 0;
   const auto flush = [&] {
-    convertRun(gbkBytes.substr(runStart, pos - runStart), out, kReplacementCharUtf8, gbkCharLength,
+    convertRun(gbkBytes.substr(runStart, pos - runStart), out, replacementCharUtf8, gbkCharLength,
                codepage_backend::decode936);
   };
   while (pos < gbkBytes.size()) {
@@ -56,7 +56,7 @@ std::string fromCodePage936(std::string_view gbkBytes) {
       continue;
     }
     flush();
-    out += kReplacementCharUtf8;
+    out += replacementCharUtf8;
     runStart = ++pos;
   }
   flush();

@@ -18,6 +18,6 @@ Utf8Char readUtf8(std::string_view text, std::size_t pos);
 
 void appendUtf8(std::string& out, char32_t codePoint);
 
-inline constexpr std::string_view kReplacementCharUtf8 = "\xEF\xBF\xBD";  // U+FFFD
+inline constexpr std::string_view replacementCharUtf8 = "\xEF\xBF\xBD";  // U+FFFD
 
 }  // namespace starsail

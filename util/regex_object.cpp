@@ -13,7 +13,7 @@ std::vector<std::size_t> toByteBounds(const std::vector<std::size_t>& slots, std
                                       const std::vector<std::size_t>& byteOffsets) {
   std::vector<std::size_t> bounds(count);
   for (std::size_t k = 0; k < count; ++k)
-    bounds[k] = slots[k] == regex_object::kUnset ? regex_object::kUnset : byteOffsets[slots[k]];
+    bounds[k] = slots[k] == regex_object::unset ? regex_object::unset : byteOffsets[slots[k]];
   return bounds;
 }
 
@@ -64,7 +64,7 @@ std::string RegexObject::boundsText(int n, std::size_t group) const {
   const Bounds& bounds = matches_[std::size_t(n) - 1];
   if (2 * group + 1 >= bounds.size()) return {};
   const std::size_t start = bounds[2 * group], end = bounds[2 * group + 1];
-  if (start == regex_object::kUnset || end == regex_object::kUnset) return {};
+  if (start == regex_object::unset || end == regex_object::unset) return {};
   return subject_.substr(start, end - start);
 }
 

@@ -52,7 +52,7 @@ class RegexObject {
   std::string replace(std::string_view replacement) const;
 
  private:
-  // Byte positions in subject_: the match, then each group; regex_object::kUnset when unset.
+  // Byte positions in subject_: the match, then each group; regex_object::unset when unset.
   using Bounds = std::vector<std::size_t>;
 
   // Group `group` (0: the whole match) of match n; empty when either does not exist.

@@ -11,10 +11,10 @@ namespace {
 
 struct PatternError {};
 
-constexpr int kUnbounded = -1;
-constexpr int kMaxRepeatCount = 1000;
-constexpr std::size_t kMaxProgramSize = 200000;
-constexpr int kMaxNesting = 200;
+constexpr int unbounded = -1;
+constexpr int maxRepeatCount = 1000;
+constexpr std::size_t maxProgramSize = 200000;
+constexpr int maxNesting = 200;
 
 struct Node {
   enum class Kind { Empty, Char, Any, Class, LineStart, LineEnd, WordBoundary, NotWordBoundary,
@@ -23,7 +23,7 @@ struct Node {
   char32_t ch = 0;
   std::uint32_t index = 0;  // class, group or referenced group number; 0 = a group that does not capture
   bool positive = true;     // lookahead
-  int min = 0, max = 0;     // repeat; max kUnbounded for no limit
+  int min = 0, max = 0;     // repeat; max unbounded for no limit
   bool greedy = true;
   std::vector<Node> children;
 };
@@ -43,9 +43,9 @@ Node charNode(char32_t c) {
 
 using Ranges = std::vector<std::pair<char32_t, char32_t>>;
 
-const Ranges kDigit = {{'0', '9'}};
-const Ranges kWord = {{'0', '9'}, {'A', 'Z'}, {'_', '_'}, {'a', 'z'}};
-const Ranges kSpace = {{'\t', '\r'}, {' ', ' '}};  // tab, line feed, vertical tab, form feed, return, space
+const Ranges digitClass = {{'0', '9'}};
+const Ranges wordClass = {{'0', '9'}, {'A', 'Z'}, {'_', '_'}, {'a', 'z'}};
+const Ranges spaceClass = {{'\t', '\r'}, {' ', ' '}};  // tab, line feed, vertical tab, form feed, return, space
 
 Ranges complement(const Ranges& sorted) {
   Ranges out;
@@ -61,12 +61,12 @@ Ranges complement(const Ranges& sorted) {
 // The class escapes \d \D \w \W \s \S; nullptr for any other letter.
 const Ranges* classEscape(char32_t letter, Ranges& scratch) {
   switch (letter) {
-    case 'd': return &kDigit;
-    case 'w': return &kWord;
-    case 's': return &kSpace;
-    case 'D': return &(scratch = complement(kDigit));
-    case 'W': return &(scratch = complement(kWord));
-    case 'S': return &(scratch = complement(kSpace));
+    case 'd': return &digitClass;
+    case 'w': return &wordClass;
+    case 's': return &spaceClass;
+    case 'D': return &(scratch = complement(digitClass));
+    case 'W': return &(scratch = complement(wordClass));
+    case 'S': return &(scratch = complement(spaceClass));
     default: return nullptr;
   }
 }
@@ -116,7 +116,7 @@ class Parser {
   }
 
   Node parseAlternation() {
-    if (++depth_ > kMaxNesting) throw PatternError{};
+    if (++depth_ > maxNesting) throw PatternError{};
     Node first = parseSequence();
     if (atEnd() || peek() != '|') {
       --depth_;
@@ -151,25 +151,25 @@ class Parser {
   }
 
   bool parseQuantifier(int& min, int& max) {
-    if (accept('*')) return min = 0, max = kUnbounded, true;
-    if (accept('+')) return min = 1, max = kUnbounded, true;
+    if (accept('*')) return min = 0, max = unbounded, true;
+    if (accept('+')) return min = 1, max = unbounded, true;
     if (accept('?')) return min = 0, max = 1, true;
     if (peek() != '{') return false;
     // "{" that does not open a well-formed count is an ordinary character.
     const std::size_t rewind = i_++;
     if (!readNumber(min)) return i_ = rewind, false;
     max = min;
-    if (accept(',')) max = readNumber(max) ? max : kUnbounded;
+    if (accept(',')) max = readNumber(max) ? max : unbounded;
     if (!accept('}')) return i_ = rewind, false;
-    if (max != kUnbounded && max < min) throw PatternError{};
+    if (max != unbounded && max < min) throw PatternError{};
     return true;
   }
 
   bool readNumber(int& value) {
     if (!isDigit(peek())) return false;
     long long n = 0;
-    while (isDigit(peek())) n = std::min<long long>(n * 10 + (p_[i_++] - '0'), kMaxRepeatCount + 1);
-    if (n > kMaxRepeatCount) throw PatternError{};
+    while (isDigit(peek())) n = std::min<long long>(n * 10 + (p_[i_++] - '0'), maxRepeatCount + 1);
+    if (n > maxRepeatCount) throw PatternError{};
     value = int(n);
     return true;
   }
@@ -380,7 +380,7 @@ class Emitter {
   }
 
   void put(Op op, std::uint32_t a = 0, std::uint32_t b = 0) {
-    if (prog_.code.size() >= kMaxProgramSize) throw PatternError{};
+    if (prog_.code.size() >= maxProgramSize) throw PatternError{};
     prog_.code.push_back({op, a, b});
   }
 
@@ -398,7 +398,7 @@ class Emitter {
     const std::uint32_t at = here();
     put(Op::Lookahead, n.positive ? 1 : 0);
     // The sub-program ends at its own Match: the loops around the lookahead play no part in it.
-    const std::uint32_t outerLoop = std::exchange(openLoop_, kNoLoop);
+    const std::uint32_t outerLoop = std::exchange(openLoop_, noLoop);
     const std::uint32_t outerDepth = std::exchange(openDepth_, 0);
     emit(n.children.front());
     openLoop_ = outerLoop;
@@ -426,7 +426,7 @@ class Emitter {
   void emitRepeat(const Node& n) {
     const Node& body = n.children.front();
     for (int k = 0; k < n.min; ++k) emit(body);
-    if (n.max == kUnbounded) {
+    if (n.max == unbounded) {
       // An unbounded loop may not go round on an empty pass, or "(a*)*" would never end.
       const bool guard = canMatchEmpty(body);
       const std::uint32_t mark = guard ? prog_.slotCount++ : 0;
@@ -464,7 +464,7 @@ class Emitter {
   }
 
   Program& prog_;
-  std::uint32_t openLoop_ = kNoLoop;  // the innermost guarded loop whose body is being emitted
+  std::uint32_t openLoop_ = noLoop;  // the innermost guarded loop whose body is being emitted
   std::uint32_t openDepth_ = 0;       // and how many enclose it, itself included
 };
 

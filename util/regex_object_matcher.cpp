@@ -6,8 +6,8 @@
 namespace starsail::regex_object {
 namespace {
 
-constexpr std::uint32_t kRestoreSlot = UINT32_MAX;
-constexpr std::uint32_t kStateFailed = UINT32_MAX - 1;
+constexpr std::uint32_t restoreSlot = UINT32_MAX;
+constexpr std::uint32_t stateFailed = UINT32_MAX - 1;
 
 struct OutOfSteps {};
 
@@ -34,7 +34,7 @@ Searcher::Searcher(const Program& program, std::u32string_view text, std::uint64
   for (const SplitInfo& split : prog_.splits) {
     splitStates_.push_back(std::size_t(total));
     total += (std::uint64_t(split.depth) + 1) * row;
-    if (total > kMaxMemoBits) {
+    if (total > maxMemoBits) {
       splitStates_.clear();
       return;
     }
@@ -44,7 +44,7 @@ Searcher::Searcher(const Program& program, std::u32string_view text, std::uint64
 
 SearchResult Searcher::search(std::size_t from) {
   if (gaveUp_) return SearchResult::GaveUp;
-  slots_.assign(prog_.slotCount, kUnset);
+  slots_.assign(prog_.slotCount, unset);
   try {
     for (std::size_t start = from; start <= text_.size(); ++start) {
       // A match leaves its path on the stack; what it had not finished is not a failure.
@@ -101,7 +101,7 @@ bool Searcher::run(std::uint32_t pc, std::size_t pos, std::size_t base) {
         ++pc;
         break;
       case Op::Save:
-        stack_.push_back({kRestoreSlot, in.a, slots_[in.a]});
+        stack_.push_back({restoreSlot, in.a, slots_[in.a]});
         slots_[in.a] = pos;
         ++pc;
         break;
@@ -117,7 +117,7 @@ bool Searcher::run(std::uint32_t pc, std::size_t pos, std::size_t base) {
             break;
           }
           // Popped once both branches have failed: the state is then known to fail.
-          stack_.push_back({kStateFailed, 0, state});
+          stack_.push_back({stateFailed, 0, state});
         }
         stack_.push_back({in.b, 0, pos});
         pc = in.a;
@@ -140,7 +140,7 @@ bool Searcher::run(std::uint32_t pc, std::size_t pos, std::size_t base) {
 // passes are the innermost few: walk out until a mark lies behind pos.
 std::size_t Searcher::stateIndex(const SplitInfo& split, std::uint32_t index, std::size_t pos) const {
   std::size_t unmoved = 0;
-  for (std::uint32_t loop = split.loop; loop != kNoLoop && slots_[prog_.loops[loop].mark] == pos;
+  for (std::uint32_t loop = split.loop; loop != noLoop && slots_[prog_.loops[loop].mark] == pos;
        loop = prog_.loops[loop].parent)
     ++unmoved;
   return splitStates_[index] + unmoved * (text_.size() + 1) + pos;
@@ -170,7 +170,7 @@ bool Searcher::atWordBoundary(std::size_t pos) const {
 bool Searcher::matchBackReference(std::uint32_t group, std::size_t& pos) {
   const std::size_t start = slots_[2 * group];
   const std::size_t end = slots_[2 * group + 1];
-  if (start == kUnset || end == kUnset) return true;
+  if (start == unset || end == unset) return true;
   const std::size_t length = end - start;
   if (text_.size() - pos < length) return false;
   spend(length);
@@ -190,14 +190,14 @@ bool Searcher::lookahead(std::uint32_t pc, std::size_t pos) {
   if (positive) {  // keep only the undo records, in order, for the outer run's backtracking
     std::size_t kept = base;
     for (std::size_t k = base; k < stack_.size(); ++k)
-      if (stack_[k].pc == kRestoreSlot) stack_[kept++] = stack_[k];
+      if (stack_[k].pc == restoreSlot) stack_[kept++] = stack_[k];
     stack_.resize(kept);
     return true;
   }
   while (stack_.size() > base) {  // the body matched, so a negative lookahead fails: undo it
     const Frame frame = stack_.back();
     stack_.pop_back();
-    if (frame.pc == kRestoreSlot) slots_[frame.slot] = frame.value;
+    if (frame.pc == restoreSlot) slots_[frame.slot] = frame.value;
   }
   return false;
 }
@@ -206,9 +206,9 @@ bool Searcher::backtrack(std::uint32_t& pc, std::size_t& pos, std::size_t base) 
   while (stack_.size() > base) {
     const Frame frame = stack_.back();
     stack_.pop_back();
-    if (frame.pc == kRestoreSlot) {
+    if (frame.pc == restoreSlot) {
       slots_[frame.slot] = frame.value;
-    } else if (frame.pc == kStateFailed) {
+    } else if (frame.pc == stateFailed) {
       failed_[frame.value] = true;
     } else {
       pc = frame.pc;

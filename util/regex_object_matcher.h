@@ -10,7 +10,7 @@
 //    them, and the count covers SkipIfNoProgress. So each state is explored at most once per
 //    subject: what one start position learnt holds for the next, and for the following searches
 //    of a global execute. Programs with back references are not remembered (their outcome does
-//    depend on the captures), nor programs whose table of states would exceed kMaxMemoBits.
+//    depend on the captures), nor programs whose table of states would exceed maxMemoBits.
 //  - A step budget per subject for what remembering cannot bound (back references, lookaheads
 //    tried again and again, very large programs): past it the search gives up.
 #pragma once
@@ -23,10 +23,10 @@
 
 namespace starsail::regex_object {
 
-inline constexpr std::size_t kUnset = static_cast<std::size_t>(-1);
+inline constexpr std::size_t unset = static_cast<std::size_t>(-1);
 
 // The largest table of remembered failures, in states (bits): 32 MiB.
-inline constexpr std::uint64_t kMaxMemoBits = std::uint64_t(1) << 28;
+inline constexpr std::uint64_t maxMemoBits = std::uint64_t(1) << 28;
 
 // The instructions a subject of `length` code points may cost: a fixed allowance (about a tenth
 // of a second), plus per character far more than a well-behaved pattern spends (the probe
@@ -45,7 +45,7 @@ class Searcher {
   // The leftmost match that starts at or after `from`. Once the budget is spent the search gives
   // up, and so does every later one.
   SearchResult search(std::size_t from);
-  // After Found: the start and end of the whole match and of every group (kUnset for a group
+  // After Found: the start and end of the whole match and of every group (unset for a group
   // that took no part), then the loop marks.
   const std::vector<std::size_t>& slots() const { return slots_; }
   // Instructions run so far, over all searches.

@@ -38,14 +38,14 @@ struct CharClass {
   bool negated = false;
 };
 
-inline constexpr std::uint32_t kNoLoop = UINT32_MAX;
+inline constexpr std::uint32_t noLoop = UINT32_MAX;
 
 // A loop whose body can match empty: each pass saves its start in `mark` and SkipIfNoProgress
 // refuses a pass that did not move. `parent` is the next such loop around it within the same
-// lookahead sub-program (or the main program); kNoLoop when there is none.
+// lookahead sub-program (or the main program); noLoop when there is none.
 struct GuardedLoop {
   std::uint32_t mark = 0;
-  std::uint32_t parent = kNoLoop;
+  std::uint32_t parent = noLoop;
 };
 
 // What the matcher needs to remember a failure at a Split. Whether the rest of the program can
@@ -53,7 +53,7 @@ struct GuardedLoop {
 // guarded loop passes around the Split have not moved yet. `loop` is the innermost guarded loop
 // whose body holds the Split, `depth` how many there are in the chain of parents.
 struct SplitInfo {
-  std::uint32_t loop = kNoLoop;
+  std::uint32_t loop = noLoop;
   std::uint32_t depth = 0;
 };
 

@@ -14,7 +14,7 @@ std::string expandReplacement(std::string_view replacement, std::string_view sub
   const std::size_t groups = bounds.size() / 2 - 1;
   const auto group = [&](std::size_t n) -> std::string_view {
     const std::size_t start = bounds[2 * n], end = bounds[2 * n + 1];
-    if (start == kUnset || end == kUnset) return {};
+    if (start == unset || end == unset) return {};
     return subject.substr(start, end - start);
   };
 

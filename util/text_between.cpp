@@ -5,7 +5,7 @@
 namespace starsail {
 namespace {
 
-constexpr std::string_view kQuoteToken = "#引号";
+constexpr std::string_view quoteToken = "#引号";
 
 char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
@@ -24,11 +24,11 @@ std::string expandQuoteToken(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t pos = 0;;) {
-    const std::size_t hit = text.find(kQuoteToken, pos);
+    const std::size_t hit = text.find(quoteToken, pos);
     out.append(text.substr(pos, hit - pos));
     if (hit == std::string_view::npos) return out;
     out += '"';
-    pos = hit + kQuoteToken.size();
+    pos = hit + quoteToken.size();
   }
 }
 

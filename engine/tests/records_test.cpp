@@ -49,7 +49,7 @@ TEST(Records, TheProgramReadsTheInfoTheEngineWrites) {
 
   TaskInfoRecord info;
   ASSERT_TRUE(info.build());
-  std::memset(info.data(), 0xAA, TaskInfoRecord::kSize);  // whatever was there before
+  std::memset(info.data(), 0xAA, TaskInfoRecord::byteSize);  // whatever was there before
   writeTaskInfoRecord(snapshot, info.data());
 
   EXPECT_EQ(info.stat(), 3);

@@ -1,4 +1,5 @@
-// An image group: pictures kept by number for icon list items.
+// An image group: pictures kept by number for icon list items. Part of the kit's model: any
+// thread may add or read pictures, under the model's lock.
 #pragma once
 #include <string>
 #include <vector>
@@ -9,9 +10,9 @@ class ImageGroup {
  public:
   // Adds picture bytes (PNG, GIF, JPEG); returns the picture's number, from 1.
   int add(std::string bytes);
-  // The picture of a number; empty for a number that was never given out.
-  const std::string& picture(int number) const;
-  int count() const { return static_cast<int>(pictures_.size()); }
+  // A copy of the picture of a number; empty for a number that was never given out.
+  std::string picture(int number) const;
+  int count() const;
 
  private:
   std::vector<std::string> pictures_;

@@ -1,5 +1,6 @@
 // Pop-up menus. The event routine receives the item number (from 1, separators counted) and
-// the event kind; 14 means the item was chosen.
+// the event kind; 14 means the item was chosen. Any thread may add or read items: the menu
+// lives in the kit's model and is changed only under its lock.
 #pragma once
 #include <array>
 #include <functional>
@@ -26,8 +27,9 @@ class PopupMenu {
   void popUpAtCursor();
   void destroy();
 
-  const std::vector<MenuItem>& items() const { return items_; }
-  const std::array<unsigned, 9>& numbers() const { return numbers_; }
+  // Copies taken under the lock: a worker may be adding items while the menu is shown.
+  std::vector<MenuItem> items() const;
+  std::array<unsigned, 9> numbers() const;
   // Backend side: the user chose an item.
   void chosen(int item) const;
 

@@ -82,7 +82,10 @@ bool WindowModel::loaded() const {
   return loaded_;
 }
 
-void WindowModel::onCreated(std::function<void()> handler) { createdHandler_ = std::move(handler); }
+void WindowModel::onCreated(std::function<void()> handler) {
+  ModelGuard guard(modelLock());
+  createdHandler_ = std::move(handler);
+}
 
 void WindowModel::load(bool modal, WindowModel* parentWindow) {
   parent = parentWindow;
@@ -104,11 +107,13 @@ std::uintptr_t WindowModel::handle() const {
 }
 
 void WindowModel::created() {
+  std::function<void()> handler;
   {
     ModelGuard guard(modelLock());
     loaded_ = true;
+    handler = createdHandler_;
   }
-  if (createdHandler_) createdHandler_();
+  if (handler) handler();
 }
 
 void WindowModel::destroyed() {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/threads.h"
+#include "platform/win32/handle.h"
 
 namespace starsail {
 namespace {
@@ -15,11 +16,9 @@ DWORD WINAPI threadEntry(LPVOID parameter) {
 
 void startThread(std::function<void()> routine) {
   auto owned = std::make_unique<std::function<void()>>(std::move(routine));
-  HANDLE thread = CreateThread(nullptr, 0, threadEntry, owned.get(), 0, nullptr);
-  if (thread) {
-    owned.release();  // the thread owns it now
-    CloseHandle(thread);
-  }
+  // Nobody waits for the thread: its handle is closed at once, the thread runs on.
+  win32::UniqueHandle thread(CreateThread(nullptr, 0, threadEntry, owned.get(), 0, nullptr));
+  if (thread) owned.release();  // the thread owns it now
 }
 
 }  // namespace starsail

@@ -15,7 +15,10 @@ Kit& kit() {
   return instance;
 }
 
-void resetKit() { kit() = Kit{}; }
+void resetKit() {
+  kit::ModelGuard guard(kit::modelLock());
+  kit() = Kit{};
+}
 
 }  // namespace starsail::fake
 

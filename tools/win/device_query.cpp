@@ -48,14 +48,14 @@ PartitionStyle styleOf(DWORD style) {
 
 }  // namespace
 
-FileHandle openForQueries(const std::wstring& devicePath) {
-  return FileHandle(CreateFileW(devicePath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+win32::UniqueHandle openForQueries(const std::wstring& devicePath) {
+  return win32::UniqueHandle(CreateFileW(devicePath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                 0, nullptr));
 }
 
 std::optional<PartitionLocation> partitionLocationOf(const std::wstring& devicePath) {
-  FileHandle device = openForQueries(devicePath);
-  if (!device.valid()) return std::nullopt;
+  win32::UniqueHandle device = openForQueries(devicePath);
+  if (!device) return std::nullopt;
   auto number = askFixedSize<STORAGE_DEVICE_NUMBER>(device.get(), IOCTL_STORAGE_GET_DEVICE_NUMBER);
   if (!number || number->DeviceType != FILE_DEVICE_DISK) return std::nullopt;
   return PartitionLocation{number->DeviceNumber, number->PartitionNumber};

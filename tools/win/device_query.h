@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "tools/probe/disk_facts.h"
-#include "tools/win/handle.h"
+#include "platform/win32/handle.h"
 
 namespace starsail::tools {
 
 // Opens a device (\\.\PhysicalDrive0, \\.\C:, \\?\Volume{...}) for queries only: no read or
 // write access is asked for, so nothing on it can change through this handle.
-FileHandle openForQueries(const std::wstring& devicePath);
+win32::UniqueHandle openForQueries(const std::wstring& devicePath);
 
 // Disk and partition of a volume, or of a drive letter's device; nothing for a device that is
 // not on a disk (a CD drive, a volume that spans disks).

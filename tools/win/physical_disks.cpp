@@ -14,9 +14,9 @@ std::wstring diskPath(unsigned index) { return L"\\\\.\\PhysicalDrive" + std::to
 
 // Reads sectors for the table fallback. The handle asks for read access only.
 std::optional<SectorTable> tableFromSectors(unsigned index, std::uint32_t bytesPerSector) {
-  FileHandle disk(CreateFileW(diskPath(index).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  win32::UniqueHandle disk(CreateFileW(diskPath(index).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, 0, nullptr));
-  if (!disk.valid()) return std::nullopt;
+  if (!disk) return std::nullopt;
   SectorReader readSector = [&](std::uint64_t lba) -> std::optional<std::vector<std::uint8_t>> {
     LARGE_INTEGER offset;
     offset.QuadPart = static_cast<LONGLONG>(lba * bytesPerSector);
@@ -32,8 +32,8 @@ std::optional<SectorTable> tableFromSectors(unsigned index, std::uint32_t bytesP
 }
 
 std::optional<DiskLayout> scanDisk(unsigned index) {
-  FileHandle disk = openForQueries(diskPath(index));
-  if (!disk.valid()) return std::nullopt;
+  win32::UniqueHandle disk = openForQueries(diskPath(index));
+  if (!disk) return std::nullopt;
 
   DiskLayout facts;
   if (auto layout = driveLayoutOf(disk.get())) {

@@ -2,7 +2,7 @@
 
 #include "tools/probe/disk_merge.h"
 #include "tools/win/device_query.h"
-#include "tools/win/handle.h"
+#include "platform/win32/handle.h"
 
 namespace starsail::tools {
 namespace {
@@ -59,8 +59,8 @@ VolumeFacts volumeOfLetter(const LetterFacts& letter) {
 std::vector<VolumeFacts> listedVolumes() {
   std::vector<VolumeFacts> volumes;
   wchar_t name[MAX_PATH + 1] = {};
-  VolumeSearchHandle search(FindFirstVolumeW(name, MAX_PATH + 1));
-  if (!search.valid()) return volumes;
+  win32::VolumeSearch search(FindFirstVolumeW(name, MAX_PATH + 1));
+  if (!search) return volumes;
   do {
     std::wstring volumeName = name;
     if (volumeName.size() > 5 && volumeName.back() == L'\\') volumes.push_back(volumeFacts(volumeName));

@@ -10,6 +10,7 @@
 #include "platform/kit/win32/pictures.h"
 #include "platform/kit/win32/renderer.h"
 #include "platform/kit/win32/skin.h"
+#include "platform/win32/handle.h"
 #include "platform/win32/wide.h"
 
 namespace starsail::kit::win32r {
@@ -30,7 +31,7 @@ std::string partName(const ControlState& c, int number) { return c.name + "#" + 
 HWND makeChild(const wchar_t* cls, const std::wstring& text, DWORD style, DWORD exStyle, const Rect& r, HWND parent) {
   HWND w = CreateWindowExW(exStyle, cls, text.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, r.left, r.top,
                            r.width, r.height, parent, nullptr, instance(), nullptr);
-  SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(skin().font), FALSE);
+  SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(skin().font.get()), FALSE);
   return w;
 }
 
@@ -345,7 +346,7 @@ bool handleCommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       SetTextColor(dc, skin().text);
       ControlState* own = stateOf(window);
       const bool status = own && own->kind == Kind::groupBox;
-      result = reinterpret_cast<LRESULT>(status ? skin().statusBrush : skin().bodyBrush);
+      result = reinterpret_cast<LRESULT>((status ? skin().statusBrush : skin().bodyBrush).get());
       return true;
     }
     default:
@@ -364,7 +365,7 @@ LRESULT CALLBACK containerProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       bool banner = own && (own->kind == Kind::toolbar || own->kind == Kind::captionButtons);
       bool status = own && own->kind == Kind::groupBox;
       FillRect(reinterpret_cast<HDC>(wParam), &all,
-               banner ? skin().bannerBrush : status ? skin().statusBrush : skin().bodyBrush);
+               (banner ? skin().bannerBrush : status ? skin().statusBrush : skin().bodyBrush).get());
       return 1;
     }
     case WM_VSCROLL: {
@@ -399,11 +400,10 @@ LRESULT CALLBACK containerProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 LRESULT CALLBACK pictureProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(window, &ps);
+      win32::PaintDc paint(window);
       RECT all;
       GetClientRect(window, &all);
-      FillRect(dc, &all, skin().bodyBrush);
+      FillRect(paint.get(), &all, skin().bodyBrush.get());
       ControlState* c = stateOf(window);
       std::string bytes;
       if (c) {
@@ -420,8 +420,7 @@ LRESULT CALLBACK pictureProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
           }
         }
       }
-      drawPicture(dc, bytes, all);
-      EndPaint(window, &ps);
+      drawPicture(paint.get(), bytes, all);
       return 0;
     }
     case WM_ERASEBKGND:

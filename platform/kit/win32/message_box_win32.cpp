@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/kit/backend.h"
+#include "platform/kit/win32/frame.h"
 #include "platform/kit/win32/pictures.h"
 #include "platform/kit/win32/renderer.h"
 #include "platform/kit/win32/skin.h"
@@ -45,28 +46,18 @@ void showSecondsLeft(BoxState& state) {
   SetWindowTextW(state.countdownLabel, text.c_str());
 }
 
+// A message box: a title band over the body, the request's small picture before the title.
+Frame boxFrame() { return {titleHeight, 0, skin().font.get()}; }
+
 void paintBox(HWND box) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(box, &ps);
-  RECT all;
-  GetClientRect(box, &all);
-  RECT title{0, 0, all.right, titleHeight};
-  RECT body{0, titleHeight, all.right, all.bottom};
-  FillRect(dc, &title, skin().bannerBrush);
-  FillRect(dc, &body, skin().bodyBrush);
-  BoxState* state = boxOf(box);
-  int titleLeft = 12;
-  if (state && drawPicture(dc, state->request->smallPicture, RECT{8, 8, 24, 24})) titleLeft = 30;
-  if (state) drawPicture(dc, state->request->picture, RECT{20, titleHeight + 20, 68, titleHeight + 68});
-  wchar_t caption[256];
-  GetWindowTextW(box, caption, 256);
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, skin().bannerText);
-  HGDIOBJ old = SelectObject(dc, skin().font);
-  RECT titleText{titleLeft, 0, all.right - 8, titleHeight};
-  DrawTextW(dc, caption, -1, &titleText, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  SelectObject(dc, old);
-  EndPaint(box, &ps);
+  paintFrame(box, boxFrame(), [box](HDC dc, const RECT& client) {
+    int titleLeft = 12;
+    if (BoxState* state = boxOf(box)) {
+      if (drawPicture(dc, state->request->smallPicture, RECT{8, 8, 24, 24})) titleLeft = 30;
+      drawPicture(dc, state->request->picture, RECT{20, titleHeight + 20, 68, titleHeight + 68});
+    }
+    return RECT{titleLeft, 0, client.right - 8, titleHeight};
+  });
 }
 
 void createBoxControls(HWND box, BoxState& state) {
@@ -74,7 +65,7 @@ void createBoxControls(HWND box, BoxState& state) {
   const int textLeft = r.picture.empty() ? 20 : 84;
   HWND text = CreateWindowExW(0, WC_STATICW, starsail::win32::wide(r.text).c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
                               textLeft, titleHeight + 18, boxWidth - textLeft - 20, 80, box, nullptr, instance(), nullptr);
-  SendMessageW(text, WM_SETFONT, reinterpret_cast<WPARAM>(skin().font), FALSE);
+  SendMessageW(text, WM_SETFONT, reinterpret_cast<WPARAM>(skin().font.get()), FALSE);
   tagWindow(text, "messageBox#text", nullptr);
   const int count = int(r.buttons.size());
   for (int i = 0; i < count; ++i) {
@@ -83,14 +74,14 @@ void createBoxControls(HWND box, BoxState& state) {
                                   WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), left,
                                   boxHeight - 46, 88, 30, box, reinterpret_cast<HMENU>(INT_PTR(firstButtonId + i)),
                                   instance(), nullptr);
-    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(skin().font), FALSE);
+    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(skin().font.get()), FALSE);
     tagWindow(button, "messageBox#" + std::to_string(i + 1), nullptr);
   }
   if (r.countdownMs > 0) {
     state.secondsLeft = (r.countdownMs + 999) / 1000;
     state.countdownLabel = CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE | SS_LEFT, 20, boxHeight - 40, 140, 20,
                                            box, nullptr, instance(), nullptr);
-    SendMessageW(state.countdownLabel, WM_SETFONT, reinterpret_cast<WPARAM>(skin().font), FALSE);
+    SendMessageW(state.countdownLabel, WM_SETFONT, reinterpret_cast<WPARAM>(skin().font.get()), FALSE);
     tagWindow(state.countdownLabel, "messageBox#countdown", nullptr);
     showSecondsLeft(state);
     SetTimer(box, countdownTimer, 1000, nullptr);
@@ -108,13 +99,9 @@ LRESULT CALLBACK messageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lP
       return 1;
     case WM_CTLCOLORSTATIC:
       SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-      return reinterpret_cast<LRESULT>(skin().bodyBrush);
-    case WM_NCHITTEST: {
-      LRESULT hit = DefWindowProcW(box, message, wParam, lParam);
-      POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-      ScreenToClient(box, &point);
-      return hit == HTCLIENT && point.y < titleHeight ? HTCAPTION : hit;
-    }
+      return reinterpret_cast<LRESULT>(skin().bodyBrush.get());
+    case WM_NCHITTEST:
+      return hitTestFrame(box, boxFrame(), wParam, lParam);
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) >= firstButtonId) finish(box, LOWORD(wParam) - firstButtonId + 1);
       return 0;

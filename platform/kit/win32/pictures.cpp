@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 
+#include "platform/win32/handle.h"
+
 namespace starsail::kit::win32r {
 
 namespace {
@@ -23,10 +25,9 @@ Gdiplus::Bitmap* decode(const std::string& bytes) {
   auto it = all.find(bytes);
   if (it != all.end()) return it->second.get();
   if (all.size() > 64) all.clear();  // pictures come and go with catalogue pages
-  IStream* stream = SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), UINT(bytes.size()));
+  win32::ComPtr<IStream> stream(SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), UINT(bytes.size())));
   if (!stream) return nullptr;
-  std::unique_ptr<Gdiplus::Bitmap> bitmap(Gdiplus::Bitmap::FromStream(stream));
-  stream->Release();
+  std::unique_ptr<Gdiplus::Bitmap> bitmap(Gdiplus::Bitmap::FromStream(stream.get()));
   if (!bitmap || bitmap->GetLastStatus() != Gdiplus::Ok) return nullptr;
   return all.emplace(bytes, std::move(bitmap)).first->second.get();
 }

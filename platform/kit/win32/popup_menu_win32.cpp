@@ -4,6 +4,7 @@
 #include "platform/kit/backend.h"
 #include "platform/kit/popup_menu.h"
 #include "platform/kit/win32/renderer.h"
+#include "platform/win32/handle.h"
 #include "platform/win32/wide.h"
 
 namespace starsail::kit::backend {
@@ -31,24 +32,21 @@ HWND menuOwner() {
 }  // namespace
 
 void popUpMenu(const PopupMenu& menu, int x, int y, bool atCursor) {
-  HMENU native = CreatePopupMenu();
+  win32::Menu native(CreatePopupMenu());
   if (!native) return;
   int number = 0;
   for (const MenuItem& item : menu.items()) {
     ++number;
-    if (item.separator) AppendMenuW(native, MF_SEPARATOR, 0, nullptr);
-    else AppendMenuW(native, MF_STRING, UINT_PTR(number), starsail::win32::wide(item.text).c_str());
+    if (item.separator) AppendMenuW(native.get(), MF_SEPARATOR, 0, nullptr);
+    else AppendMenuW(native.get(), MF_STRING, UINT_PTR(number), starsail::win32::wide(item.text).c_str());
   }
   POINT at{x, y};
   if (atCursor) GetCursorPos(&at);
   HWND owner = menuOwner();
-  if (!owner) {
-    DestroyMenu(native);
-    return;
-  }
+  if (!owner) return;
   SetForegroundWindow(owner);  // so the menu closes when the user clicks elsewhere
-  int chosen = TrackPopupMenu(native, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0, owner, nullptr);
-  DestroyMenu(native);
+  int chosen = TrackPopupMenu(native.get(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0, owner, nullptr);
+  native.reset();
   if (chosen > 0) menu.chosen(chosen);
 }
 

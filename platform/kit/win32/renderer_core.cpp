@@ -7,6 +7,7 @@
 #include "platform/kit/win32/pictures.h"
 #include "platform/kit/win32/renderer.h"
 #include "platform/kit/win32/skin.h"
+#include "platform/win32/wide.h"
 
 namespace starsail::kit::win32r {
 
@@ -47,9 +48,7 @@ HINSTANCE instance() { return GetModuleHandleW(nullptr); }
 HWND dispatcher() { return dispatcherWindow; }
 
 void tagWindow(HWND window, const std::string& name, ControlState* state) {
-  std::wstring wideName(name.size(), L'\0');
-  wideName.resize(size_t(MultiByteToWideChar(CP_UTF8, 0, name.data(), int(name.size()), wideName.data(),
-                                             int(wideName.size()))));
+  const std::wstring wideName = win32::wide(name);
   SetPropW(window, nameProperty, reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(GlobalAddAtomW(wideName.c_str()))));
   if (state) SetPropW(window, stateProperty, state);
 }

@@ -16,15 +16,14 @@ bool hasFace(const wchar_t* face) {
   wanted.lfCharSet = DEFAULT_CHARSET;
   lstrcpynW(wanted.lfFaceName, face, LF_FACESIZE);
   bool found = false;
-  HDC screen = GetDC(nullptr);
-  EnumFontFamiliesExW(screen, &wanted, faceFound, reinterpret_cast<LPARAM>(&found), 0);
-  ReleaseDC(nullptr, screen);
+  win32::WindowDc screen(nullptr);
+  EnumFontFamiliesExW(screen.get(), &wanted, faceFound, reinterpret_cast<LPARAM>(&found), 0);
   return found;
 }
 
-HFONT makeFont(int height, int weight) {
-  return CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE, uiFaceName());
+win32::Font makeFont(int height, int weight) {
+  return win32::Font(CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE, uiFaceName()));
 }
 
 }  // namespace
@@ -38,9 +37,9 @@ const wchar_t* uiFaceName() {
 
 void createSkin() {
   if (theSkin.font) return;
-  theSkin.bannerBrush = CreateSolidBrush(theSkin.banner);
-  theSkin.bodyBrush = CreateSolidBrush(theSkin.body);
-  theSkin.statusBrush = CreateSolidBrush(theSkin.statusBar);
+  theSkin.bannerBrush.reset(CreateSolidBrush(theSkin.banner));
+  theSkin.bodyBrush.reset(CreateSolidBrush(theSkin.body));
+  theSkin.statusBrush.reset(CreateSolidBrush(theSkin.statusBar));
   theSkin.font = makeFont(-12, FW_NORMAL);
   theSkin.titleFont = makeFont(-16, FW_BOLD);
 }

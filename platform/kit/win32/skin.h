@@ -2,6 +2,8 @@
 #pragma once
 #include <windows.h>
 
+#include "platform/win32/handle.h"
+
 namespace starsail::kit::win32r {
 
 struct Skin {
@@ -11,11 +13,11 @@ struct Skin {
   COLORREF statusBar = RGB(236, 240, 245);
   COLORREF text = RGB(40, 44, 52);
   COLORREF accent = RGB(30, 110, 220);
-  HBRUSH bannerBrush = nullptr;
-  HBRUSH bodyBrush = nullptr;
-  HBRUSH statusBrush = nullptr;
-  HFONT font = nullptr;       // the face the kit asks for first, then the fallback
-  HFONT titleFont = nullptr;
+  win32::Brush bannerBrush;
+  win32::Brush bodyBrush;
+  win32::Brush statusBrush;
+  win32::Font font;  // the face the kit asks for first, then the fallback
+  win32::Font titleFont;
 };
 
 const Skin& skin();

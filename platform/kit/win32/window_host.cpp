@@ -6,6 +6,7 @@
 #include "platform/kit/control.h"
 #include "platform/kit/events.h"
 #include "platform/kit/model_lock.h"
+#include "platform/kit/win32/frame.h"
 #include "platform/kit/win32/renderer.h"
 #include "platform/kit/win32/skin.h"
 #include "platform/win32/wide.h"
@@ -20,26 +21,11 @@ constexpr UINT_PTR firstTimerId = 1000;
 
 WindowModel* modelOf(HWND top) { return reinterpret_cast<WindowModel*>(GetWindowLongPtrW(top, GWLP_USERDATA)); }
 
+// The program's windows: a banner with the title, the body and the status bar.
+Frame topFrame() { return {bannerHeight, statusBarHeight, skin().titleFont.get()}; }
+
 void paintTop(HWND window) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window, &ps);
-  RECT all;
-  GetClientRect(window, &all);
-  RECT banner{0, 0, all.right, bannerHeight};
-  RECT body{0, bannerHeight, all.right, all.bottom - statusBarHeight};
-  RECT status{0, all.bottom - statusBarHeight, all.right, all.bottom};
-  FillRect(dc, &banner, skin().bannerBrush);
-  FillRect(dc, &body, skin().bodyBrush);
-  FillRect(dc, &status, skin().statusBrush);
-  wchar_t caption[256];
-  GetWindowTextW(window, caption, 256);
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, skin().bannerText);
-  HGDIOBJ old = SelectObject(dc, skin().titleFont);
-  RECT title{14, 8, all.right / 2, 34};
-  DrawTextW(dc, caption, -1, &title, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  SelectObject(dc, old);
-  EndPaint(window, &ps);
+  paintFrame(window, topFrame(), [](HDC, const RECT& client) { return RECT{14, 8, client.right / 2, 34}; });
 }
 
 void fireTimer(HWND top, UINT_PTR id) {
@@ -72,15 +58,8 @@ LRESULT CALLBACK topWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       return 0;
     case WM_ERASEBKGND:
       return 1;
-    case WM_NCHITTEST: {
-      LRESULT hit = DefWindowProcW(window, message, wParam, lParam);
-      if (hit == HTCLIENT) {
-        POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        ScreenToClient(window, &point);
-        if (point.y < bannerHeight) return HTCAPTION;  // drag the skinned window by its banner
-      }
-      return hit;
-    }
+    case WM_NCHITTEST:
+      return hitTestFrame(window, topFrame(), wParam, lParam);
     case WM_TIMER:
       fireTimer(window, wParam);
       return 0;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "platform/win32/handle.h"
 #include "window_finder.h"
 
 namespace driver {
@@ -31,7 +32,7 @@ double secondsArg(const Args& a, size_t index, double fallback) {
 }
 
 HWND firstNamed(const std::string& name) {
-  auto found = windowsNamed(utf16(name));
+  auto found = windowsNamed(wide(name));
   return found.empty() ? nullptr : found.front();
 }
 
@@ -44,7 +45,7 @@ HWND visibleMessageBox() {
 // wait-window CAPTION [SECONDS]: a visible top-level window with that caption.
 int waitWindow(const Args& a) {
   HWND w = waitFor([&] {
-    auto found = topWindowsWithCaption(utf16(a.at(1)));
+    auto found = topWindowsWithCaption(wide(a.at(1)));
     return found.empty() ? HWND(nullptr) : found.front();
   }, secondsArg(a, 2, 30));
   if (!w) return fail("no window with caption " + a.at(1));
@@ -56,20 +57,20 @@ int waitWindow(const Args& a) {
 int caption(const Args& a) {
   HWND w = waitFor([&] { return firstNamed(a.at(1)); }, secondsArg(a, 2, 10));
   if (!w) return fail("no control named " + a.at(1));
-  print(utf8(textOf(w)));
+  print(narrow(textOf(w)));
   return 0;
 }
 
 // wait-caption NAME TEXT [SECONDS]: until the control's text is TEXT.
 int waitCaption(const Args& a) {
-  const std::wstring wanted = utf16(a.at(2));
+  const std::wstring wanted = wide(a.at(2));
   HWND w = waitFor([&] {
     HWND c = firstNamed(a.at(1));
     return c && textOf(c) == wanted ? c : HWND(nullptr);
   }, secondsArg(a, 3, 30));
   if (!w) {
     HWND c = firstNamed(a.at(1));
-    return fail("control " + a.at(1) + " reads '" + (c ? utf8(textOf(c)) : "<missing>") + "', not '" + a.at(2) + "'");
+    return fail("control " + a.at(1) + " reads '" + (c ? narrow(textOf(c)) : "<missing>") + "', not '" + a.at(2) + "'");
   }
   return 0;
 }
@@ -121,23 +122,23 @@ int box(const Args& a) {
   HWND b = waitFor(filledMessageBox, secondsArg(a, 1, 10));
   if (!b) b = visibleMessageBox();
   if (!b) return fail("no message box");
-  std::string line = utf8(textOf(b));
+  std::string line = narrow(textOf(b));
   HWND text = textOfBox(b);
-  line += "|" + (text ? utf8(textOf(text)) : std::string());
+  line += "|" + (text ? narrow(textOf(text)) : std::string());
   for (int n = 1; n <= 2; ++n)
-    for (HWND w : windowsNamed(utf16("messageBox#" + std::to_string(n))))
-      if (GetAncestor(w, GA_ROOT) == b) line += "|" + utf8(textOf(w));
+    for (HWND w : windowsNamed(wide("messageBox#" + std::to_string(n))))
+      if (GetAncestor(w, GA_ROOT) == b) line += "|" + narrow(textOf(w));
   print(line);
   return 0;
 }
 
 // answer BUTTON-CAPTION [SECONDS]: presses that button of the visible message box.
 int answer(const Args& a) {
-  const std::wstring wanted = utf16(a.at(1));
+  const std::wstring wanted = wide(a.at(1));
   HWND b = waitFor(visibleMessageBox, secondsArg(a, 2, 10));
   if (!b) return fail("no message box to answer");
   for (int n = 1; n <= 2; ++n)
-    for (HWND w : windowsNamed(utf16("messageBox#" + std::to_string(n))))
+    for (HWND w : windowsNamed(wide("messageBox#" + std::to_string(n))))
       if (GetAncestor(w, GA_ROOT) == b && textOf(w) == wanted) {
         PostMessageW(w, BM_CLICK, 0, 0);
         return 0;
@@ -147,43 +148,46 @@ int answer(const Args& a) {
 
 // glyphs FACE TEXT: every character of TEXT has a glyph in the font the face resolves to.
 int glyphs(const Args& a) {
-  const std::wstring text = utf16(a.at(2));
-  HFONT font = CreateFontW(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, utf16(a.at(1)).c_str());
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, font);
+  const std::wstring text = wide(a.at(2));
+  starsail::win32::Font font(
+      CreateFontW(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, wide(a.at(1)).c_str()));
+  starsail::win32::MemoryDc dc(CreateCompatibleDC(nullptr));
   std::vector<WORD> indices(text.size());
-  DWORD done = GetGlyphIndicesW(dc, text.c_str(), int(text.size()), indices.data(), GGI_MARK_NONEXISTING_GLYPHS);
   wchar_t face[LF_FACESIZE] = {};
-  GetTextFaceW(dc, LF_FACESIZE, face);
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  DeleteObject(font);
+  DWORD done;
+  {
+    starsail::win32::Selection selected(dc.get(), font.get());
+    done = GetGlyphIndicesW(dc.get(), text.c_str(), int(text.size()), indices.data(), GGI_MARK_NONEXISTING_GLYPHS);
+    GetTextFaceW(dc.get(), LF_FACESIZE, face);
+  }
   if (done == GDI_ERROR) return fail("glyph lookup failed");
   int missing = 0;
   for (WORD index : indices) missing += index == 0xFFFF ? 1 : 0;
-  print("face=" + utf8(face) + " missing=" + std::to_string(missing));
+  print("face=" + narrow(face) + " missing=" + std::to_string(missing));
   return missing == 0 ? 0 : 1;
 }
 
 // screenshot FILE.bmp: the whole screen as a 24-bit bitmap file.
 int screenshot(const Args& a) {
-  HDC screen = GetDC(nullptr);
   const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
   BITMAPINFOHEADER info{sizeof info, w, h, 1, 24, BI_RGB};
   const DWORD stride = DWORD((w * 3 + 3) & ~3);
   std::vector<char> pixels(size_t(stride) * size_t(h));
-  GetDIBits(memory, bitmap, 0, UINT(h), pixels.data(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+  {
+    starsail::win32::WindowDc screen(nullptr);
+    starsail::win32::MemoryDc memory(CreateCompatibleDC(screen.get()));
+    starsail::win32::Bitmap bitmap(CreateCompatibleBitmap(screen.get(), w, h));
+    {
+      starsail::win32::Selection selected(memory.get(), bitmap.get());
+      BitBlt(memory.get(), 0, 0, w, h, screen.get(), 0, 0, SRCCOPY);
+    }
+    // GetDIBits wants the bitmap out of every device context.
+    GetDIBits(memory.get(), bitmap.get(), 0, UINT(h), pixels.data(), reinterpret_cast<BITMAPINFO*>(&info),
+              DIB_RGB_COLORS);
+  }
   BITMAPFILEHEADER file{0x4D42, DWORD(sizeof(BITMAPFILEHEADER) + sizeof info + pixels.size()), 0, 0,
                         DWORD(sizeof(BITMAPFILEHEADER) + sizeof info)};
-  FILE* out = _wfopen(utf16(a.at(1)).c_str(), L"wb");
+  FILE* out = _wfopen(wide(a.at(1)).c_str(), L"wb");
   if (!out) return fail("cannot write " + a.at(1));
   fwrite(&file, sizeof file, 1, out);
   fwrite(&info, sizeof info, 1, out);
@@ -194,7 +198,7 @@ int screenshot(const Args& a) {
 
 // wait-gone CAPTION [SECONDS]: until no visible top-level window has that caption.
 int waitGone(const Args& a) {
-  const std::wstring caption = utf16(a.at(1));
+  const std::wstring caption = wide(a.at(1));
   const ULONGLONG deadline = GetTickCount64() + ULONGLONG(secondsArg(a, 2, 30) * 1000);
   while (!topWindowsWithCaption(caption).empty()) {
     if (GetTickCount64() >= deadline) return fail("window still there: " + a.at(1));

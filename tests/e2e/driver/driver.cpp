@@ -6,6 +6,6 @@
 
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.push_back(driver::utf8(argv[i]));
+  for (int i = 1; i < argc; ++i) args.push_back(driver::narrow(argv[i]));
   return driver::run(args);
 }

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/wide.h"
+
 namespace driver {
 
-std::string utf8(const std::wstring& text);
-std::wstring utf16(const std::string& text);
+// UTF-8 <-> UTF-16: the program's own conversions.
+using starsail::win32::narrow;
+using starsail::win32::wide;
 
 // The layout name a window carries ("" when none).
 std::wstring layoutNameOf(HWND window);

@@ -9,6 +9,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/win32/handle.h"
+#include "platform/win32/wide.h"
+
 namespace {
 
 constexpr const wchar_t* logPath = L"C:\\recorded-commands.txt";
@@ -23,20 +26,12 @@ void print(const char* text) {
   WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text, DWORD(strlen(text)), &written, nullptr);
 }
 
-std::string utf8(const std::wstring& text) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), int(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(size_t(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), int(text.size()), out.data(), n, nullptr, nullptr);
-  return out;
-}
-
 void append(const std::string& line) {
-  HANDLE log = CreateFileW(logPath, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (log == INVALID_HANDLE_VALUE) return;
+  starsail::win32::UniqueHandle log(CreateFileW(logPath, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!log) return;
   DWORD written = 0;
-  WriteFile(log, line.data(), DWORD(line.size()), &written, nullptr);
-  CloseHandle(log);
+  WriteFile(log.get(), line.data(), DWORD(line.size()), &written, nullptr);
 }
 
 std::wstring ownName() {
@@ -60,7 +55,8 @@ bool toldToFail(const std::wstring& name) {
 
 int wmain() {
   const std::wstring commandLine = GetCommandLineW();
-  append(utf8(commandLine) + "\r\n");
+  append(starsail::win32::narrow(commandLine) + "
+");
   if (toldToFail(ownName())) return 1;
   if (ownName() != L"bcdedit.exe") return 0;
   if (commandLine.find(L" /create ") != std::wstring::npos) print(createdAnswer);

@@ -12,8 +12,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // The record's layout as the engine reads it, written out independently of the record code.
-constexpr std::uint32_t kTaskUrl = 4, kRefUrl = 4172, kCookies = 8340, kFilename = 16532, kSavePath = 17572;
-constexpr std::uint32_t kOnlyOriginal = 18356, kReservedFive = 18360, kDisableAutoRename = 18364, kResume = 18368;
+constexpr std::uint32_t taskUrlOffset = 4, refUrlOffset = 4172, cookiesOffset = 8340, filenameOffset = 16532, savePathOffset = 17572;
+constexpr std::uint32_t onlyOriginalOffset = 18356, reservedFiveOffset = 18360, disableAutoRenameOffset = 18364, resumeOffset = 18368;
 
 void putWide(Bytes& image, std::uint32_t offset, std::u16string_view text) {
   for (char16_t unit : text) {
@@ -33,29 +33,29 @@ Bytes imageOf(TaskParamRecord& record) {
 TEST(TaskParamRecord, BuildWithEveryArgumentMatchesTheLayoutByteForByte) {
   TaskParamRecord record;
   ASSERT_TRUE(record.build("http://h/a.gho", "http://ref/", "k=v", "\xE6\x98\x9F.gho", "D:\\", true, true, false));
-  ASSERT_EQ(record.block().usedSize(), TaskParamRecord::kSize);
-  ASSERT_EQ(record.block().capacity(), TaskParamRecord::kSize);
+  ASSERT_EQ(record.block().usedSize(), TaskParamRecord::byteSize);
+  ASSERT_EQ(record.block().capacity(), TaskParamRecord::byteSize);
 
-  Bytes expected(TaskParamRecord::kSize, 0);
-  putWide(expected, kTaskUrl, u"http://h/a.gho");
-  putWide(expected, kRefUrl, u"http://ref/");
-  putWide(expected, kCookies, u"k=v");
-  putWide(expected, kFilename, u"\u661F.gho");
-  putWide(expected, kSavePath, u"D:\\");
-  putU32(expected, kOnlyOriginal, 1);
-  putU32(expected, kReservedFive, 5);
-  putU32(expected, kDisableAutoRename, 1);
-  putU32(expected, kResume, 0);
+  Bytes expected(TaskParamRecord::byteSize, 0);
+  putWide(expected, taskUrlOffset, u"http://h/a.gho");
+  putWide(expected, refUrlOffset, u"http://ref/");
+  putWide(expected, cookiesOffset, u"k=v");
+  putWide(expected, filenameOffset, u"\u661F.gho");
+  putWide(expected, savePathOffset, u"D:\\");
+  putU32(expected, onlyOriginalOffset, 1);
+  putU32(expected, reservedFiveOffset, 5);
+  putU32(expected, disableAutoRenameOffset, 1);
+  putU32(expected, resumeOffset, 0);
   EXPECT_EQ(imageOf(record), expected);
 }
 
 TEST(TaskParamRecord, LeftOutArgumentsGiveEmptyTextsResumeOnAndOtherFlagsOff) {
   TaskParamRecord record;
   ASSERT_TRUE(record.build("http://h/a.gho"));
-  Bytes expected(TaskParamRecord::kSize, 0);
-  putWide(expected, kTaskUrl, u"http://h/a.gho");
-  putU32(expected, kReservedFive, 5);
-  putU32(expected, kResume, 1);
+  Bytes expected(TaskParamRecord::byteSize, 0);
+  putWide(expected, taskUrlOffset, u"http://h/a.gho");
+  putU32(expected, reservedFiveOffset, 5);
+  putU32(expected, resumeOffset, 1);
   EXPECT_EQ(imageOf(record), expected);
 }
 
@@ -104,11 +104,11 @@ TEST_P(TaskParamTextField, ShorterTextClearsTheRestOfTheField) {
 INSTANTIATE_TEST_SUITE_P(
     Fields, TaskParamTextField,
     testing::Values(
-        TextFieldCase{"szTaskUrl", kTaskUrl, 4168, &TaskParamRecord::szTaskUrl, &TaskParamRecord::szTaskUrl},
-        TextFieldCase{"szRefUrl", kRefUrl, 4168, &TaskParamRecord::szRefUrl, &TaskParamRecord::szRefUrl},
-        TextFieldCase{"szCookies", kCookies, 8192, &TaskParamRecord::szCookies, &TaskParamRecord::szCookies},
-        TextFieldCase{"szFilename", kFilename, 520, &TaskParamRecord::szFilename, &TaskParamRecord::szFilename},
-        TextFieldCase{"szSavePath", kSavePath, 520, &TaskParamRecord::szSavePath, &TaskParamRecord::szSavePath}),
+        TextFieldCase{"szTaskUrl", taskUrlOffset, 4168, &TaskParamRecord::szTaskUrl, &TaskParamRecord::szTaskUrl},
+        TextFieldCase{"szRefUrl", refUrlOffset, 4168, &TaskParamRecord::szRefUrl, &TaskParamRecord::szRefUrl},
+        TextFieldCase{"szCookies", cookiesOffset, 8192, &TaskParamRecord::szCookies, &TaskParamRecord::szCookies},
+        TextFieldCase{"szFilename", filenameOffset, 520, &TaskParamRecord::szFilename, &TaskParamRecord::szFilename},
+        TextFieldCase{"szSavePath", savePathOffset, 520, &TaskParamRecord::szSavePath, &TaskParamRecord::szSavePath}),
     [](const testing::TestParamInfo<TextFieldCase>& row) { return std::string(row.param.field); });
 
 struct FlagFieldCase {
@@ -141,11 +141,11 @@ TEST_P(TaskParamFlagField, WritesAThirtyTwoBitBooleanAtItsOffset) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, TaskParamFlagField,
-    testing::Values(FlagFieldCase{"IsOnlyOriginal", kOnlyOriginal, &TaskParamRecord::IsOnlyOriginal,
+    testing::Values(FlagFieldCase{"IsOnlyOriginal", onlyOriginalOffset, &TaskParamRecord::IsOnlyOriginal,
                                   &TaskParamRecord::IsOnlyOriginal},
-                    FlagFieldCase{"DisableAutoRename", kDisableAutoRename, &TaskParamRecord::DisableAutoRename,
+                    FlagFieldCase{"DisableAutoRename", disableAutoRenameOffset, &TaskParamRecord::DisableAutoRename,
                                   &TaskParamRecord::DisableAutoRename},
-                    FlagFieldCase{"IsResume", kResume, &TaskParamRecord::IsResume, &TaskParamRecord::IsResume}),
+                    FlagFieldCase{"IsResume", resumeOffset, &TaskParamRecord::IsResume, &TaskParamRecord::IsResume}),
     [](const testing::TestParamInfo<FlagFieldCase>& row) { return std::string(row.param.field); });
 
 TEST(TaskParamRecord, AccessorsReadWhatBuildWrote) {
@@ -165,11 +165,11 @@ TEST(TaskParamRecord, BuildingAgainForgetsThePreviousDownload) {
   TaskParamRecord record;
   ASSERT_TRUE(record.build(std::string(2000, 'u'), "r", "c", "old.gho", "C:\\", true, true, false));
   ASSERT_TRUE(record.build("http://new/"));
-  EXPECT_EQ(record.block().usedSize(), TaskParamRecord::kSize);
-  Bytes expected(TaskParamRecord::kSize, 0);
-  putWide(expected, kTaskUrl, u"http://new/");
-  putU32(expected, kReservedFive, 5);
-  putU32(expected, kResume, 1);
+  EXPECT_EQ(record.block().usedSize(), TaskParamRecord::byteSize);
+  Bytes expected(TaskParamRecord::byteSize, 0);
+  putWide(expected, taskUrlOffset, u"http://new/");
+  putU32(expected, reservedFiveOffset, 5);
+  putU32(expected, resumeOffset, 1);
   EXPECT_EQ(imageOf(record), expected);
 }
 

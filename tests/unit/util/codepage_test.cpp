@@ -16,10 +16,10 @@ struct Case {
   std::string utf8;
 };
 
-const std::string kReplacement = "\xEF\xBF\xBD";
+const std::string replacement = "\xEF\xBF\xBD";
 
 // Pairs that convert both ways unchanged.
-const std::vector<Case> kRoundTrips = {
+const std::vector<Case> roundTrips = {
     {"ascii", "Disk 1|C:\\|NTFS\r\n", "Disk 1|C:\\|NTFS\r\n"},
     {"chinese", "\xD6\xD0\xCE\xC4\xCF\xB5\xCD\xB3", "中文系统"},
     {"trail byte is a bar", "\x96\x7C|\x83\x7C", "東|億"},
@@ -29,7 +29,7 @@ const std::vector<Case> kRoundTrips = {
 };
 
 TEST(CodePage936, ConvertsBothWays) {
-  for (const Case& c : kRoundTrips) {
+  for (const Case& c : roundTrips) {
     EXPECT_EQ(fromCodePage936(c.gbk), c.utf8) << c.name;
     EXPECT_EQ(toCodePage936(c.utf8), c.gbk) << c.name;
   }
@@ -50,12 +50,12 @@ TEST(CodePage936, SplittingOnBarAfterDecodingKeepsCharactersWhole) {
 
 TEST(CodePage936, MalformedBytesBecomeReplacementsAndSpareTheirNeighbours) {
   const std::vector<Case> cases = {
-      {"lead byte at the end", "ab\xD6", "ab" + kReplacement},
-      {"lead byte before a line feed", "\xD6\n\xD6\xD0", kReplacement + "\n中"},
-      {"lead byte before a digit", "\xD6" "0|", kReplacement + "0|"},
-      {"0xFF", "a\xFF" "b", "a" + kReplacement + "b"},
-      {"lead byte before 0x7F", "\x81\x7F", kReplacement + "\x7F"},
-      {"pairs are taken left to right", "\xD6\xD6\xD0", "种" + kReplacement},
+      {"lead byte at the end", "ab\xD6", "ab" + replacement},
+      {"lead byte before a line feed", "\xD6\n\xD6\xD0", replacement + "\n中"},
+      {"lead byte before a digit", "\xD6" "0|", replacement + "0|"},
+      {"0xFF", "a\xFF" "b", "a" + replacement + "b"},
+      {"lead byte before 0x7F", "\x81\x7F", replacement + "\x7F"},
+      {"pairs are taken left to right", "\xD6\xD6\xD0", "种" + replacement},
   };
   for (const Case& c : cases) EXPECT_EQ(fromCodePage936(c.gbk), c.utf8) << c.name;
 }
@@ -76,7 +76,7 @@ TEST(CodePage936, EveryDecodedPairEncodesBackToItself) {
       if (trail == 0x7F) continue;
       const std::string pair{char(lead), char(trail)};
       const std::string utf8 = fromCodePage936(pair);
-      if (utf8 == kReplacement) continue;
+      if (utf8 == replacement) continue;
       ++mapped;
       ASSERT_EQ(toCodePage936(utf8), pair) << std::hex << lead << ' ' << trail;
     }

@@ -47,7 +47,7 @@ std::string fromHex(std::string_view hex) {
 // all the rest as the pattern and as the subject: three large classes, each under "*", then
 // "[\xE4\x95]\n\xFF\xFF", which the subject does not contain. Tried from every start, the three
 // loops split the rest of the subject up in every way: about 6 s before remembering failures.
-const std::string kSlowFuzzInput = fromHex(
+const std::string slowFuzzInput = fromHex(
     "0a5b3dffff01000000000000000000000000000000000000000000000000000000000000000000000000000000001b5c"
     "5c5c5c0a0a3bffffffffff00000000000000000000000000000000000000000000000000000000000000000000000000"
     "00000000000000000000000000000000000000000000000000000000001b5c5c5c5c0a0a3bffffffffffffdfffffff4c"
@@ -58,8 +58,8 @@ const std::string kSlowFuzzInput = fromHex(
     "ff4cff9393ce795d2a5be4ffffffda9fbf00206000005d2a5be4955d0affff");
 
 TEST(RegexObjectRobustness, SlowFuzzInputFailsQuickly) {
-  ASSERT_EQ(kSlowFuzzInput.size(), 367u);
-  const std::string rest = kSlowFuzzInput.substr(1);
+  ASSERT_EQ(slowFuzzInput.size(), 367u);
+  const std::string rest = slowFuzzInput.substr(1);
   RegexObject re;
   // Giving up would return false: the answer must come from the search itself.
   ASSERT_TRUE(re.execute(rest, rest, /*caseSensitive=*/false, /*multiline=*/true, /*global=*/false,

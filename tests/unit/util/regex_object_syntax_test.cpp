@@ -18,7 +18,7 @@ struct Row {
   bool multiline = true;
 };
 
-const std::vector<Row> kRows = {
+const std::vector<Row> syntaxRows = {
     {"dot stops at a line feed, not at a carriage return", ".+", "ab\r\ncd", {"ab\r", "cd"}},
     {"dot takes a whole Chinese character", "^.$", "中\n文字", {"中"}},
     {"line anchors with multiline", "^\\w+$", "one\ntwo", {"one", "two"}},
@@ -59,7 +59,7 @@ const std::vector<Row> kRows = {
 };
 
 TEST(RegexObjectSyntax, Rows) {
-  for (const Row& row : kRows) {
+  for (const Row& row : syntaxRows) {
     RegexObject re;
     ASSERT_TRUE(re.execute(row.pattern, row.subject, row.caseSensitive, row.multiline)) << row.rule;
     std::vector<std::string> found;

@@ -10,7 +10,7 @@
 namespace starsail {
 namespace {
 
-const std::string kProbe =
+const std::string probeText =
     "OmniFS info\r\n"
     "DISK: 1 [IDE] ST3500418AS 500GB\r\n"
     "1.1: (100.0MB) [C:\\] Active Volume l:[系统保留] NTFS\r\n"
@@ -26,7 +26,7 @@ std::vector<std::string> allMatches(const RegexObject& re) {
 
 TEST(RegexObjectProbe, PartitionLinesKeepTheirCarriageReturnAndChineseText) {
   RegexObject re;
-  ASSERT_TRUE(re.execute("[0-9]\\.[0-9]: .*", kProbe));
+  ASSERT_TRUE(re.execute("[0-9]\\.[0-9]: .*", probeText));
   EXPECT_EQ(allMatches(re), (std::vector<std::string>{
                                 "1.1: (100.0MB) [C:\\] Active Volume l:[系统保留] NTFS\r",
                                 "1.2: (465.6GB) [D:\\] l:[数据] NTFS\r",
@@ -41,10 +41,10 @@ TEST(RegexObjectProbe, DiskInterfaceAndActivePartition) {
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases = {
-      {"first disk on IDE", "DISK: 1.*IDE.*", kProbe, {"DISK: 1 [IDE] ST3500418AS 500GB\r"}},
+      {"first disk on IDE", "DISK: 1.*IDE.*", probeText, {"DISK: 1 [IDE] ST3500418AS 500GB\r"}},
       {"letter case ignored", "DISK: 1.*IDE.*", "disk: 1 [ide]\r\n", {"disk: 1 [ide]\r"}},
       {"IDE on another line does not count", "DISK: 1.*IDE.*", "DISK: 1 [SATA]\r\nIDE\r\n", {}},
-      {"active partition of disk 1", "1\\.[0-9]:.*Active.*", kProbe,
+      {"active partition of disk 1", "1\\.[0-9]:.*Active.*", probeText,
        {"1.1: (100.0MB) [C:\\] Active Volume l:[系统保留] NTFS\r"}},
       {"partition 10 needs a colon after one digit", "1\\.[0-9]:.*Active.*", "1.10: (5GB) [F:\\] Active Volume\r\n", {}},
       {"only the second disk active", "1\\.[0-9]:.*Active.*", "1.1: (5GB) [C:\\]\r\n2.1: (5GB) Active\r\n", {}},
@@ -87,10 +87,10 @@ TEST(RegexObject, EmptySubjectRunsAndMatchesNothing) {
 
 TEST(RegexObject, InvalidPatternFailsAndForgetsEarlierMatches) {
   RegexObject re;
-  ASSERT_TRUE(re.execute("[0-9]\\.[0-9]: .*", kProbe));
+  ASSERT_TRUE(re.execute("[0-9]\\.[0-9]: .*", probeText));
   ASSERT_EQ(re.matchCount(), 3);
   for (const char* pattern : {"(", "(abc", "abc)", "[abc", "*a", "a**", "[z-a]", "a{3,2}", "\\", "(?<x>a)"}) {
-    EXPECT_FALSE(re.execute(pattern, kProbe)) << pattern;
+    EXPECT_FALSE(re.execute(pattern, probeText)) << pattern;
     EXPECT_EQ(re.matchCount(), 0) << pattern;
     EXPECT_EQ(re.matchText(1), "") << pattern;
     EXPECT_EQ(re.replace("x"), "") << pattern;
@@ -100,7 +100,7 @@ TEST(RegexObject, InvalidPatternFailsAndForgetsEarlierMatches) {
 
 TEST(RegexObject, SubMatchesOfEachMatch) {
   RegexObject re;
-  ASSERT_TRUE(re.execute("([0-9])\\.([0-9]): \\((.*?)B\\)", kProbe));
+  ASSERT_TRUE(re.execute("([0-9])\\.([0-9]): \\((.*?)B\\)", probeText));
   ASSERT_EQ(re.matchCount(), 3);
   EXPECT_EQ(re.subMatchCount(), 3);
   EXPECT_EQ(re.subMatchText(2, 1), "1");

@@ -81,9 +81,9 @@ void LoopbackServer::release() {
 
 // Sends in pieces; once holdAfter bytes went out in all, waits for release() first.
 bool LoopbackServer::sendBody(SOCKET client, std::uint64_t first, std::uint64_t count) {
-  constexpr std::uint64_t kPiece = 64 * 1024;
+  constexpr std::uint64_t pieceSize = 64 * 1024;
   for (std::uint64_t done = 0; done < count;) {
-    std::uint64_t n = std::min(kPiece, count - done);
+    std::uint64_t n = std::min(pieceSize, count - done);
     {
       std::unique_lock lock(mutex_);
       if (holdAfter_ > 0 && sent_ >= holdAfter_) {

@@ -19,7 +19,7 @@ namespace {
 
 // A child waits at most this long for the test to release it, so a broken runner fails the
 // test instead of leaving processes behind; no test depends on it.
-constexpr DWORD kReleaseWait = 60000;
+constexpr DWORD releaseWait = 60000;
 
 using Args = std::vector<std::string>;
 
@@ -38,7 +38,7 @@ void write(DWORD stream, std::string_view text) {
 
 bool waitForEvent(const std::string& name) {
   win32::UniqueHandle event(OpenEventW(SYNCHRONIZE, FALSE, win32::wide(name).c_str()));
-  return event && WaitForSingleObject(event.get(), kReleaseWait) == WAIT_OBJECT_0;
+  return event && WaitForSingleObject(event.get(), releaseWait) == WAIT_OBJECT_0;
 }
 
 void setEvent(const std::string& name) {
@@ -85,13 +85,12 @@ int spawnAndLeave(const Args& a) {
   std::wstring line = win32::wide(selfCommand("wait-event " + a.at(0) + " late"));
   PROCESS_INFORMATION info{};
   if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) return 1;
-  CloseHandle(info.hThread);
-  CloseHandle(info.hProcess);
+  win32::UniqueHandle process(info.hProcess), thread(info.hThread);
   write(STD_OUTPUT_HANDLE, "parent done\n");
   return 0;
 }
 
-const std::map<std::string, int (*)(const Args&)> kModes = {
+const std::map<std::string, int (*)(const Args&)> modes = {
     {"silent", [](const Args&) { return 0; }},
     {"exit-with",  // CODE TEXT: writes TEXT and ends with CODE
      [](const Args& a) { return write(STD_OUTPUT_HANDLE, a.at(1)), std::stoi(a.at(0)); }},
@@ -127,8 +126,8 @@ const std::map<std::string, int (*)(const Args&)> kModes = {
 int runChild() {
   const Args all = childArguments();
   if (all.empty()) return 2;
-  const auto mode = kModes.find(all.front());
-  if (mode == kModes.end()) return 2;
+  const auto mode = modes.find(all.front());
+  if (mode == modes.end()) return 2;
   return mode->second(Args(all.begin() + 1, all.end()));
 }
 

@@ -79,17 +79,16 @@ TEST(ConsoleRunner, DispatchesMessagesAndAllowsARunFromOneOfThem) {
   windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.lpszClassName = L"StarSailNestedRunTest";
   RegisterClassW(&windowClass);
-  HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                windowClass.hInstance, nullptr);
-  ASSERT_NE(window, nullptr);
+  const win32::Window window(CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                             windowClass.hInstance, nullptr));
+  ASSERT_TRUE(window);
 
   NestedRun inner{test::uniqueName("nested"), ""};
   const auto event = createEvent(inner.event);
   ASSERT_TRUE(event);
-  PostMessageW(window, WM_APP, 0, reinterpret_cast<LPARAM>(&inner));
+  PostMessageW(window.get(), WM_APP, 0, reinterpret_cast<LPARAM>(&inner));
   EXPECT_EQ(ConsoleRunner(selfCommand("wait-event " + inner.event + " outer")), "outer");
   EXPECT_EQ(inner.output, "inner");
-  DestroyWindow(window);
 }
 
 TEST(ConsoleRunner, AQuitMessageTakenDuringTheWaitIsPostedAgain) {

@@ -7,8 +7,8 @@
 namespace starsail::test {
 namespace {
 
-constexpr ULONG kSystemHandleInformation = 16;
-constexpr LONG kInfoLengthMismatch = LONG(0xC0000004);
+constexpr ULONG systemHandleInformation = 16;
+constexpr LONG infoLengthMismatch = LONG(0xC0000004);
 
 // One entry of the table. The first field is the owner's process id (its low 16 bits on
 // Windows, where the high half is a back-trace index; all of it on Wine).
@@ -37,7 +37,7 @@ int openHandleCount() {
   std::vector<unsigned char> buffer(1 << 20);
   LONG status;
   ULONG length = 0;
-  while ((status = query(kSystemHandleInformation, buffer.data(), ULONG(buffer.size()), &length)) == kInfoLengthMismatch)
+  while ((status = query(systemHandleInformation, buffer.data(), ULONG(buffer.size()), &length)) == infoLengthMismatch)
     buffer.resize(buffer.size() * 2);
   if (status != 0) return -1;
   const auto* table = reinterpret_cast<const HandleTable*>(buffer.data());

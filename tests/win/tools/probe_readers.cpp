@@ -4,6 +4,9 @@
 
 #include <regex>
 
+#include "platform/win32/wide.h"
+#include "util/codepage.h"
+
 namespace starsail::tools::test {
 namespace {
 
@@ -59,13 +62,7 @@ std::wstring trimBlanks(std::wstring text) {
 
 }  // namespace
 
-std::wstring decodeCodePage936(const std::string& bytes) {
-  if (bytes.empty()) return {};
-  int length = MultiByteToWideChar(936, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-  std::wstring text(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(936, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), length);
-  return text;
-}
+std::wstring decodeCodePage936(const std::string& bytes) { return win32::wide(fromCodePage936(bytes)); }
 
 std::wstring diskInterface(const std::wstring& output) {
   return matches(output, L"DISK: 1.*IDE.*").empty() ? L"SATA" : L"IDE";

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "tools/win/handle.h"
+#include "platform/win32/handle.h"
 
 namespace starsail::tools::test {
 namespace {
@@ -21,7 +21,7 @@ ToolRun runTool(const std::wstring& fileName, const std::wstring& arguments) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE readEnd = nullptr, writeEnd = nullptr;
   if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return run;
-  FileHandle reader(readEnd), writer(writeEnd);
+  win32::UniqueHandle reader(readEnd), writer(writeEnd);
   SetHandleInformation(reader.get(), HANDLE_FLAG_INHERIT, 0);
 
   std::wstring program = payloadFolder() + fileName;
@@ -36,7 +36,7 @@ ToolRun runTool(const std::wstring& fileName, const std::wstring& arguments) {
                       &startup, &process)) {
     return run;
   }
-  FileHandle child(process.hProcess), thread(process.hThread);
+  win32::UniqueHandle child(process.hProcess), thread(process.hThread);
   writer.reset();  // the pipe ends when the child's copy closes
 
   char chunk[4096];

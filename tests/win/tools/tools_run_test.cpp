@@ -8,7 +8,7 @@
 
 #include "probe_readers.h"
 #include "tool_run.h"
-#include "tools/win/handle.h"
+#include "platform/win32/handle.h"
 #include "tools/win/volume_scan.h"
 
 namespace starsail::tools {
@@ -25,11 +25,11 @@ std::vector<std::wstring> letterDevices() {
 
 // "d.p" of drive C: as the program numbers it (disk number plus 1, partition number).
 std::wstring partitionIdOfC() {
-  FileHandle volume(CreateFileW(L"\\\\.\\C:", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+  win32::UniqueHandle volume(CreateFileW(L"\\\\.\\C:", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   STORAGE_DEVICE_NUMBER number{};
   DWORD returned = 0;
-  if (!volume.valid() || !DeviceIoControl(volume.get(), IOCTL_STORAGE_GET_DEVICE_NUMBER, nullptr, 0, &number,
+  if (!volume || !DeviceIoControl(volume.get(), IOCTL_STORAGE_GET_DEVICE_NUMBER, nullptr, 0, &number,
                                           sizeof number, &returned, nullptr)) {
     return {};
   }
