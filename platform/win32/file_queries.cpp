@@ -3,9 +3,9 @@
 #include <commdlg.h>
 #include <shlwapi.h>
 
-#include <memory>
 
 #include "platform/files.h"
+#include "platform/win32/handle.h"
 #include "platform/win32/wide.h"
 
 namespace starsail {
@@ -27,9 +27,8 @@ std::vector<FolderEntry> listFolder(std::string_view folder, std::string_view pa
   if (!query.empty() && query.back() != L'\\') query += L'\\';
   query += win32::wide(pattern);
   WIN32_FIND_DATAW found{};
-  HANDLE opened = FindFirstFileW(query.c_str(), &found);
-  if (opened == INVALID_HANDLE_VALUE) return entries;
-  const std::unique_ptr<void, decltype(&FindClose)> search(opened, &FindClose);
+  const win32::FileSearch search(FindFirstFileW(query.c_str(), &found));
+  if (!search) return entries;
   do {
     const std::wstring name = found.cFileName;
     if (name == L"." || name == L"..") continue;

@@ -44,6 +44,8 @@ class Owned {
 using UniqueHandle = Owned<HANDLE, CloseHandle>;
 // A volume search from FindFirstVolumeW.
 using VolumeSearch = Owned<HANDLE, FindVolumeClose>;
+// A file search from FindFirstFileW.
+using FileSearch = Owned<HANDLE, FindClose>;
 // GDI objects the program creates (fonts, brushes, bitmaps, pens).
 template <typename Gdi>
 using GdiObject = Owned<Gdi, DeleteObject>;

@@ -6,7 +6,7 @@
 #include "envcheck/disk_facts.h"
 #include "platform/disks.h"
 #include "platform/system.h"
-#include "tests/win/handoff/scratch_folder.h"
+#include "tests/support/temp_folder.h"
 #include "platform/shell_copy.h"
 #include "platform/files.h"
 
@@ -59,7 +59,7 @@ TEST(DisksTest, TheTestsRunOnATestMachine) {
 }
 
 TEST(DisksTest, TheShellCopiesAFileWhole) {
-  ScratchFolder scratch;
+  const starsail::testing::TempFolder scratch("starsail-handoff");
   const std::string image(300000, 'G');
   ASSERT_TRUE(writeWholeFile(scratch / "WIN7.GHO", image));
   ASSERT_TRUE(createFolderPath(scratch / "store\\"));

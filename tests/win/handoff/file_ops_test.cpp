@@ -5,13 +5,13 @@
 #include "platform/files.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/wide.h"
-#include "tests/win/handoff/scratch_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace starsail::test {
 namespace {
 
 TEST(FileOpsTest, AWholeFileWriteCreatesOrTruncatesButMakesNoFolder) {
-  ScratchFolder scratch;
+  const starsail::testing::TempFolder scratch("starsail-handoff");
   EXPECT_TRUE(writeWholeFile(scratch / "smldr", "a longer first version"));
   EXPECT_TRUE(writeWholeFile(scratch / "smldr", std::string("\xEB\x3E\x00 short", 9)));
   EXPECT_EQ(readWholeFile(scratch / "smldr"), std::string("\xEB\x3E\x00 short", 9));
@@ -21,7 +21,7 @@ TEST(FileOpsTest, AWholeFileWriteCreatesOrTruncatesButMakesNoFolder) {
 }
 
 TEST(FileOpsTest, AWholeFileWriteSharesTheFileWithNobody) {
-  ScratchFolder scratch;
+  const starsail::testing::TempFolder scratch("starsail-handoff");
   ASSERT_TRUE(writeWholeFile(scratch / "dos.txt", "before"));
   {
     win32::UniqueHandle reader(CreateFileW(win32::wide(scratch / "dos.txt").c_str(), GENERIC_READ,
@@ -34,7 +34,7 @@ TEST(FileOpsTest, AWholeFileWriteSharesTheFileWithNobody) {
 }
 
 TEST(FileOpsTest, ACopyReplacesAHiddenReadOnlySystemFile) {
-  ScratchFolder scratch;
+  const starsail::testing::TempFolder scratch("starsail-handoff");
   ASSERT_TRUE(writeWholeFile(scratch / "boot.ini", "[boot loader]\r\n"));
   ASSERT_TRUE(writeWholeFile(scratch / "boot.bak", "old"));
   SetFileAttributesW(win32::wide(scratch / "boot.bak").c_str(),
@@ -46,7 +46,7 @@ TEST(FileOpsTest, ACopyReplacesAHiddenReadOnlySystemFile) {
 // What the DOS side leaves behind (smldr.mbr system and hidden) is replaced once its
 // attributes are cleared; a missing file counts as clear.
 TEST(FileOpsTest, ClearedAttributesLetAPlainWriteReplaceTheFile) {
-  ScratchFolder scratch;
+  const starsail::testing::TempFolder scratch("starsail-handoff");
   ASSERT_TRUE(writeWholeFile(scratch / "smldr.mbr", "old"));
   SetFileAttributesW(win32::wide(scratch / "smldr.mbr").c_str(),
                      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
@@ -58,7 +58,7 @@ TEST(FileOpsTest, ClearedAttributesLetAPlainWriteReplaceTheFile) {
 }
 
 TEST(FileOpsTest, FoldersAreMadeOnTheWayAndFilesRemoved) {
-  ScratchFolder scratch;
+  const starsail::testing::TempFolder scratch("starsail-handoff");
   EXPECT_TRUE(createFolderPath(scratch / "Bak\\2024\\"));
   EXPECT_TRUE(folderExists(scratch / "Bak\\2024"));
   EXPECT_TRUE(pathExists(scratch / "Bak"));
