@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "state/app_state.h"
+#include "app/download_handlers.h"
 #include "app/main_window.h"
 #include "app/menus.h"
 #include "app/navigation.h"
@@ -26,6 +27,7 @@ int startProgram() {
 
 void onMainWindowCreated() {
   installNavigationHandlers();
+  installDownloadHandlers();
   startThread(prepareMainWindow);
 }
 
