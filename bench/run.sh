@@ -9,13 +9,13 @@ BUILD=$ROOT/build/native
 cd "$ROOT"
 
 for part in lib/settings lib/numbers lib/servers lib/clients lib/report \
-            parts/large_file parts/throttled parts/resume parts/memory; do
+            parts/large_file parts/throttled parts/resume parts/memory parts/image_digest; do
   # shellcheck source=/dev/null
   source "$ROOT/bench/$part.sh"
 done
 
 cmake --preset native >/dev/null
-cmake --build "$BUILD" --target xldl starsail-server engine_fetch -j2 >/dev/null
+cmake --build "$BUILD" --target xldl starsail-server engine_fetch sha256_file -j2 >/dev/null
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/starsail-bench.XXXXXX")
 trap 'stop_servers; rm -rf "$WORK"' EXIT

@@ -102,6 +102,7 @@ class LiveDownloadTest : public ::testing::Test {
     server_ = new ServerProcess(root, folder_->path() / "keys.txt");
     // The program reads its settings once: point the resolver at this server before that.
     fake::resetMachine();
+    createFolderPath("C:\\StarSail\\");
     writeWholeFile("C:\\StarSail\\StarSail.ini", "[settings]\r\nresolverBaseUrl=" + server_->baseUrl() + "\r\n");
     settings();
   }
@@ -182,9 +183,12 @@ TEST_F(LiveDownloadTest, AChosenSystemEndsInAVerifiedImageHandedOverOnce) {
 
   // Asked again, the image is there: offered, checked again, handed over again.
   fake::kit().answers = {1};
+  appState().selectedSystem = "live";
   startImageDownload();
   fake::joinThreads();
   EXPECT_EQ(handOvers.size(), 2u);
+  ASSERT_EQ(fake::kit().boxes.size(), 1u);
+  EXPECT_EQ(fake::kit().boxes[0].buttons, (std::vector<std::string>{"开始安装", "取消安装"}));
 }
 
 TEST_F(LiveDownloadTest, ADamagedCopyOnTheServerIsCaughtByTheDigest) {
