@@ -23,6 +23,16 @@ std::uint32_t loadBigEndian(const unsigned char* p) {
   return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);
 }
 
+// One round; the eight working variables keep their places and change roles instead, so a
+// block of eight rounds moves no data.
+inline void sha256Round(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t& d, std::uint32_t e,
+                  std::uint32_t f, std::uint32_t g, std::uint32_t& h, std::uint32_t kw) {
+  const std::uint32_t t1 = h + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + (g ^ (e & (f ^ g))) + kw;
+  const std::uint32_t t2 = (rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22)) + ((a & b) | (c & (a | b)));
+  d += t1;
+  h = t1 + t2;
+}
+
 }  // namespace
 
 Sha256::Sha256() { reset(); }
@@ -34,32 +44,34 @@ void Sha256::reset() {
 }
 
 void Sha256::compress(const unsigned char* blocks, std::size_t count) {
-  std::uint32_t a0 = state_[0], b0 = state_[1], c0 = state_[2], d0 = state_[3];
-  std::uint32_t e0 = state_[4], f0 = state_[5], g0 = state_[6], h0 = state_[7];
+  std::uint32_t s[8];
+  std::copy(state_.begin(), state_.end(), s);
   for (; count > 0; --count, blocks += 64) {
-    std::uint32_t w[64];
+    // The message schedule is kept as a ring of 16 words, each computed just before its round.
+    std::uint32_t w[16];
     for (int i = 0; i < 16; ++i) w[i] = loadBigEndian(blocks + 4 * i);
-    for (int i = 16; i < 64; ++i) {
-      const std::uint32_t s0 = rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
-      const std::uint32_t s1 = rotr(w[i - 2], 17) ^ rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
-      w[i] = w[i - 16] + s0 + w[i - 7] + s1;
+    std::uint32_t a = s[0], b = s[1], c = s[2], d = s[3], e = s[4], f = s[5], g = s[6], h = s[7];
+    const auto word = [&w](int i) -> std::uint32_t {
+      if (i < 16) return w[i];
+      std::uint32_t& slot = w[i & 15];
+      const std::uint32_t x = w[(i - 15) & 15], y = w[(i - 2) & 15];
+      slot += (rotr(x, 7) ^ rotr(x, 18) ^ (x >> 3)) + w[(i - 7) & 15] + (rotr(y, 17) ^ rotr(y, 19) ^ (y >> 10));
+      return slot;
+    };
+#pragma GCC unroll 8
+    for (int i = 0; i < 64; i += 8) {
+      sha256Round(a, b, c, d, e, f, g, h, kRound[i] + word(i));
+      sha256Round(h, a, b, c, d, e, f, g, kRound[i + 1] + word(i + 1));
+      sha256Round(g, h, a, b, c, d, e, f, kRound[i + 2] + word(i + 2));
+      sha256Round(f, g, h, a, b, c, d, e, kRound[i + 3] + word(i + 3));
+      sha256Round(e, f, g, h, a, b, c, d, kRound[i + 4] + word(i + 4));
+      sha256Round(d, e, f, g, h, a, b, c, kRound[i + 5] + word(i + 5));
+      sha256Round(c, d, e, f, g, h, a, b, kRound[i + 6] + word(i + 6));
+      sha256Round(b, c, d, e, f, g, h, a, kRound[i + 7] + word(i + 7));
     }
-    std::uint32_t a = a0, b = b0, c = c0, d = d0, e = e0, f = f0, g = g0, h = h0;
-    for (int i = 0; i < 64; ++i) {
-      const std::uint32_t t1 = h + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + ((e & f) ^ (~e & g)) + kRound[i] + w[i];
-      const std::uint32_t t2 = (rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
-      h = g;
-      g = f;
-      f = e;
-      e = d + t1;
-      d = c;
-      c = b;
-      b = a;
-      a = t1 + t2;
-    }
-    a0 += a, b0 += b, c0 += c, d0 += d, e0 += e, f0 += f, g0 += g, h0 += h;
+    s[0] += a, s[1] += b, s[2] += c, s[3] += d, s[4] += e, s[5] += f, s[6] += g, s[7] += h;
   }
-  state_ = {a0, b0, c0, d0, e0, f0, g0, h0};
+  std::copy(s, s + 8, state_.begin());
 }
 
 void Sha256::update(std::string_view bytes) {
