@@ -28,8 +28,8 @@ void onCancelDownloadClicked() {
   xldl::deleteTask(state.currentTaskId);
   page.timer.setValue(0);
   page.status.setCaption("已取消");
-  if (!session.failureShown && state.currentTaskId != 0) logLine("download cancelled by the user: " + session.imagePath);
-  session.failureShown = true;
+  if (!session.endReported && state.currentTaskId != 0) logLine("download cancelled by the user: " + session.imagePath);
+  session.endReported = true;
 }
 
 void onDownloadFolderClicked() {

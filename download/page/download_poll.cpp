@@ -23,8 +23,8 @@ void showFigures(const TaskInfoRecord& info) {
 
 void reportEnd(const TaskInfoRecord& info) {
   DownloadSession& session = downloadSession();
-  if (session.failureShown) return;
-  session.failureShown = true;
+  if (session.endReported) return;
+  session.endReported = true;
   if (info.stat() == kStateComplete) {
     logLine("download finished: " + session.imagePath + " (" + std::to_string(info.nTotalSize()) + " bytes)");
   } else if (info.fail_code() != 0) {

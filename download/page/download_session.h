@@ -14,7 +14,7 @@ struct DownloadSession {
   ImageResolution resolution;  // what the last start learnt from the network
   std::string imagePath;       // where the followed task writes the image
   bool handedOver = false;     // checked or handed to the reinstall: at most once per download
-  bool failureShown = false;   // a failed task is reported once
+  bool endReported = false;    // the end of the task (done, failed, cancelled) is reported once
 };
 
 DownloadSession& downloadSession();

@@ -139,7 +139,7 @@ void beginDownloadTask() {
   }
   xldl::startTask(state.currentTaskId);
   session.handedOver = false;
-  session.failureShown = false;
+  session.endReported = false;
   resetDownloadFigures();
   page.status.setCaption("发送请求");
   page.timer.setValue(500);

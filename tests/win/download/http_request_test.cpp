@@ -5,7 +5,7 @@
 #include "download/request_headers.h"
 #include "download/resolver_answer.h"
 #include "platform/http.h"
-#include "tests/win/http/canned_server.h"
+#include "tests/win/download/canned_server.h"
 #include "util/text_between.h"
 
 namespace starsail {

@@ -1,5 +1,5 @@
-// A Winsock server on 127.0.0.1 that answers each path with fixed response bytes (404 for
-// others) and records every request it read, head and body, for the WinINet tests.
+// A Winsock server on 127.0.0.1 that answers each path with the fixed response bytes of the
+// longest key it starts with (404 for others) and records every request it read, head and body, for the WinINet tests.
 #pragma once
 #include <winsock2.h>
 
@@ -13,6 +13,7 @@ namespace starsail::wintest {
 
 class CannedServer {
  public:
+  // Keys are path beginnings ("/v/down.php?u=" answers every key).
   explicit CannedServer(std::map<std::string, std::string> answers);
   ~CannedServer();
   CannedServer(const CannedServer&) = delete;

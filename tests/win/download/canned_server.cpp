@@ -1,4 +1,4 @@
-#include "tests/win/http/canned_server.h"
+#include "tests/win/download/canned_server.h"
 
 #include <stdexcept>
 
@@ -66,10 +66,10 @@ void CannedServer::serve(SOCKET client) {
   }
   const std::size_t pathFrom = request.find(' ') + 1;
   const std::string path = request.substr(pathFrom, request.find(' ', pathFrom) - pathFrom);
-  auto it = answers_.find(path);
-  const std::string answer = it != answers_.end()
-                                 ? it->second
-                                 : std::string("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  std::string answer = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+  for (const auto& [start, bytes] : answers_) {
+    if (path.starts_with(start)) answer = bytes;
+  }
   ::send(client, answer.data(), int(answer.size()), 0);
   ::shutdown(client, SD_SEND);
 }
