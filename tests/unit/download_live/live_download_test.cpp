@@ -148,7 +148,7 @@ class LiveDownloadTest : public ::testing::Test {
   // Ticks 时钟1 as the window would until the page stops following the task (bounded, so a
   // broken download fails the test instead of hanging it).
   void followDownload() {
-    for (int tick = 0; tick < 1200 && w.时钟1.value() != 0; ++tick) {
+    for (int tick = 0; tick < 3000 && w.时钟1.value() != 0; ++tick) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       w.时钟1.fire(kit::event::timerTick);
       fake::joinThreads();

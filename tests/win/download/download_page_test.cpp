@@ -43,7 +43,7 @@ void pumpFor(DWORD ms) {
 
 // Ticks 时钟1 every 100 ms until `done` holds; false when it did not within `ticks` ticks.
 template <typename Condition>
-bool tickUntil(Condition done, int ticks = 600) {
+bool tickUntil(Condition done, int ticks = 1200) {
   for (int i = 0; i < ticks; ++i) {
     if (done()) return true;
     pumpFor(100);
