@@ -46,8 +46,9 @@ std::string rawResponseHeaders(HINTERNET request) {
     DWORD bytes = DWORD(buffer.size() * sizeof(wchar_t));
     if (HttpQueryInfoW(request, HTTP_QUERY_RAW_HEADERS_CRLF, buffer.data(), &bytes, nullptr)) {
       buffer.resize(bytes / sizeof(wchar_t));
-      const std::size_t end = buffer.find(L'\0');
-      return narrow(std::wstring_view(buffer).substr(0, end));
+      const std::wstring_view text = std::wstring_view(buffer).substr(0, buffer.find(L'\0'));
+      // After a failed send some WinINet versions answer a bare line break: no header lines.
+      return text.find_first_not_of(L" \r\n") == std::wstring_view::npos ? std::string() : narrow(text);
     }
     if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return {};
     buffer.assign(bytes / sizeof(wchar_t) + 1, L'\0');

@@ -70,7 +70,11 @@ void CannedServer::serve(SOCKET client) {
   for (const auto& [start, bytes] : answers_) {
     if (path.starts_with(start)) answer = bytes;
   }
-  ::send(client, answer.data(), int(answer.size()), 0);
+  for (std::size_t sent = 0; sent < answer.size();) {
+    const int n = ::send(client, answer.data() + sent, int(answer.size() - sent), 0);
+    if (n <= 0) break;
+    sent += std::size_t(n);
+  }
   ::shutdown(client, SD_SEND);
 }
 

@@ -17,12 +17,15 @@ std::string response(std::string status, std::string headers, std::string body) 
 }
 
 TEST(WinInetRequest, TheResolversRedirectIsDeliveredNotFollowed) {
-  const std::string pad(6000, 'p');  // a header block longer than the first buffer
+  // A header block of some 8,000 bytes, longer than the first buffer (in lines short enough for
+  // every WinINet, Wine's cuts single lines at 4 KiB).
+  std::string pad;
+  for (int i = 0; i < 40; ++i) pad += "X-Pad-" + std::to_string(i) + ": " + std::string(200, 'p') + "\r\n";
   wintest::CannedServer server({
       {"/v/down.php?u=Key.undefined.abc",
        response("302 Found",
                 "Location: http://127.0.0.1:1/images/Win7%20x64.GHO?fname=Win7%20x64.GHO&size=3\r\n"
-                "set-cookie: sid=abc; path=/\r\nSET-COOKIE: plain=1\r\nX-Pad: " + pad + "\r\n",
+                "set-cookie: sid=abc; path=/\r\nSET-COOKIE: plain=1\r\n" + pad,
                 "moved")},
   });
   std::string headers, received, cookies = "old=1";
@@ -31,7 +34,7 @@ TEST(WinInetRequest, TheResolversRedirectIsDeliveredNotFollowed) {
                                         .responseHeaders = &headers, .noRedirect = true});
   EXPECT_EQ(body, "moved");
   EXPECT_EQ(responseStatus(headers), 302);
-  EXPECT_NE(headers.find("X-Pad: " + pad + "\r\n"), std::string::npos);
+  EXPECT_NE(headers.find(pad), std::string::npos) << headers.size();
   const auto answer = readResolverAnswer(headers);
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->location, "http://127.0.0.1:1/images/Win7%20x64.GHO?fname=Win7%20x64.GHO&size=3");
