@@ -2,7 +2,7 @@
 
 #include "app/main_window.h"
 #include "catalogue/catalogue_loader.h"
-#include "download/image_download.h"
+#include "download/page/download_page.h"
 #include "platform/kit/events.h"
 #include "platform/threads.h"
 #include "state/app_state.h"

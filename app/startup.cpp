@@ -6,6 +6,7 @@
 #include "app/backup_handlers.h"
 #include "app/catalogue_handlers.h"
 #include "app/check_handlers.h"
+#include "app/download_handlers.h"
 #include "app/main_window.h"
 #include "app/menus.h"
 #include "app/navigation.h"
@@ -34,6 +35,7 @@ void onMainWindowCreated() {
   installCatalogueHandlers();
   installCheckHandlers();
   installSideWindowHandlers();
+  installDownloadHandlers();
   startThread(prepareMainWindow);
 }
 

@@ -10,13 +10,13 @@ BUILD=$ROOT/build/native
 cd "$ROOT"
 
 for part in lib/settings lib/numbers lib/servers lib/clients lib/report \
-            parts/large_file parts/throttled parts/resume parts/memory parts/catalogue; do
+            parts/large_file parts/throttled parts/resume parts/memory parts/image_digest parts/catalogue; do
   # shellcheck source=/dev/null
   source "$ROOT/bench/$part.sh"
 done
 
 cmake --preset native >/dev/null
-cmake --build "$BUILD" --target xldl starsail-server engine_fetch catalogue_load -j2 >/dev/null
+cmake --build "$BUILD" --target xldl starsail-server engine_fetch catalogue_load sha256_file -j2 >/dev/null
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/starsail-bench.XXXXXX")
 trap 'stop_servers; rm -rf "$WORK"' EXIT

@@ -1,6 +1,7 @@
 // Files and folders of the machine. Paths are Windows paths in UTF-8 ("C:\StarSail\x.ini").
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,13 @@ std::string programFolder();
 
 // The whole content of a file; nothing when it cannot be read.
 std::optional<std::string> readWholeFile(std::string_view path);
+
+// Reads a file from its start in pieces of at most `chunkSize` bytes, handing each to `sink`
+// in order; a sink that returns false stops the reading. True when the file was read to its end.
+bool readFileChunks(std::string_view path, std::size_t chunkSize, const std::function<bool(std::string_view)>& sink);
+
+// The path as a library the program loads sees it (the engine is given folders by it).
+std::string pathForLibraries(std::string_view path);
 
 // True when the file or folder exists (PathFileExists).
 bool pathExists(std::string_view path);

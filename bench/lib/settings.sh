@@ -5,9 +5,9 @@
 bytes_of() { numfmt --from=iec "$1"; }
 
 if [ "${BENCH_QUICK:-0}" = 1 ]; then
-  default_large=128M default_throttle=8M default_resume=192M default_memory=256M default_rounds=1
+  default_large=128M default_throttle=8M default_resume=192M default_memory=256M default_digest=128M default_rounds=1
 else
-  default_large=1G default_throttle=64M default_resume=1G default_memory=4G default_rounds=3
+  default_large=1G default_throttle=64M default_resume=1G default_memory=4G default_digest=1G default_rounds=3
 fi
 
 CONNECTIONS=${BENCH_CONNECTIONS:-8}                             # engine and aria2c (1..16)
@@ -17,5 +17,6 @@ THROTTLE_SIZE=$(bytes_of "${BENCH_THROTTLE_SIZE:-$default_throttle}")  # 2. thro
 THROTTLE_RATE=$(bytes_of "${BENCH_THROTTLE_RATE:-2M}")             # 2. and 3. bytes/s per connection
 RESUME_SIZE=$(bytes_of "${BENCH_RESUME_SIZE:-$default_resume}")    # 3. resume after a kill
 MEMORY_SIZE=$(bytes_of "${BENCH_MEMORY_SIZE:-$default_memory}")    # 4. peak memory
-PARTS=${BENCH_PARTS:-large_file throttled resume memory catalogue}          # which of them, in order
+DIGEST_SIZE=$(bytes_of "${BENCH_DIGEST_SIZE:-$default_digest}")    # 5. image digest
+PARTS=${BENCH_PARTS:-large_file throttled resume memory image_digest catalogue}  # which of them, in order
 FETCH_TIMEOUT=${BENCH_TIMEOUT:-1800}                            # seconds for any one download

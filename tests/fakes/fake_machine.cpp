@@ -46,6 +46,13 @@ void resetMachine() {
   m.consoleCalls.clear();
   m.programCalls.clear();
   m.shellOpened.clear();
+  m.httpAnswers.clear();
+  m.httpRequests.clear();
+  m.httpServer = nullptr;
+  m.httpExchanges.clear();
+  m.realNetwork = false;
+  m.chosenFolder.clear();
+  m.folderBrowserTitles.clear();
   m.restartRequests = 0;
   m.privilegeRequests = 0;
   m.drives.clear();

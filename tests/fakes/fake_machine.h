@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/http.h"
 #include "platform/system.h"
 #include "platform/wmi.h"
 
@@ -87,6 +88,17 @@ struct Machine {
   // ("save <title> <filter name>|<pattern>").
   std::vector<std::string> dialogAnswers;
   std::vector<std::string> dialogsShown;
+
+  // The server behind httpExchange: its answer to a request (none set: every send fails with an
+  // empty answer; an answer of nothing: the request cannot be opened). Every request recorded.
+  std::function<std::optional<HttpExchangeResponse>(const HttpExchangeRequest&)> httpServer;
+  std::vector<HttpExchangeRequest> httpExchanges;
+  // True: httpGetBytes and httpExchange go over the host's real network (loopback servers of
+  // the tests) instead of the answers above; requests are still recorded.
+  bool realNetwork = false;
+  // The folder browser: the folder the user picks (empty: cancelled), and the titles shown.
+  std::string chosenFolder;
+  std::vector<std::string> folderBrowserTitles;
 
   std::vector<std::string> consoleCalls;
   std::vector<ProgramCall> programCalls;

@@ -10,3 +10,14 @@ void shellOpen(std::string_view target) {
 }
 
 }  // namespace starsail
+
+namespace starsail {
+
+std::string chooseFolder(std::string_view title) {
+  auto& m = fake::machine();
+  std::lock_guard guard(m.lock);
+  m.folderBrowserTitles.emplace_back(title);
+  return m.chosenFolder;
+}
+
+}  // namespace starsail

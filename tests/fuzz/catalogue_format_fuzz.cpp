@@ -1,5 +1,6 @@
 // libFuzzer target: any decoded catalogue text splits without crashing, and the pieces put
 // back together with their separators give the text again (less one separator at the end).
+// fuzz-sources: catalogue/catalogue_format.cpp
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -10,8 +10,10 @@ UTIL_SOURCES=$(ls "$ROOT"/util/*.cpp | grep -v -e 'codepage_posix' -e 'codepage\
 for source in "$ROOT"/tests/fuzz/*_fuzz.cpp; do
   name=$(basename "$source" .cpp)
   [ -z "${1:-}" ] || [ "$1" = "$name" ] || continue
-  clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -I"$ROOT" "$source" $UTIL_SOURCES \
-    "$ROOT/catalogue/catalogue_format.cpp" -o "$OUT/$name"
+  # A target names the sources it needs beyond util/ in a "// fuzz-sources:" line.
+  EXTRA_SOURCES=$(sed -n 's|^// fuzz-sources: ||p' "$source" | tr ' ' '\n' | sed "/^$/d; s|^|$ROOT/|")
+  clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -I"$ROOT" "$source" $UTIL_SOURCES $EXTRA_SOURCES \
+    -o "$OUT/$name"
   mkdir -p "$OUT/$name.corpus"
   cp -n "$ROOT/tests/fuzz/seeds/$name"/* "$OUT/$name.corpus/" 2>/dev/null || true
   "$OUT/$name" -max_total_time="$SECONDS_EACH" -timeout=5 -max_len=4096 "$OUT/$name.corpus" 2>"$OUT/$name.log" \

@@ -8,7 +8,6 @@
 #include "tests/fakes/fake_machine.h"
 #include "tests/fakes/headless_kit.h"
 #include "tests/support/fake_server.h"
-#include "tests/unit/app/image_download_double.h"
 #include "util/codepage.h"
 
 namespace starsail {
@@ -21,7 +20,6 @@ class CataloguePagesTest : public ::testing::Test {
   void SetUp() override {
     fake::resetMachine();
     fake::resetKit();
-    test::downloadsStarted.clear();
     test::serve("/Daruze/starsail/updata.ini", "1.5.0.1");
     test::serve("/Daruze/starsail/systemlist.txt", toCodePage936(item("win7_x64") + "||" + item("winxp_sp3\r\n")));
     test::serve("/Daruze/starsail/bibei.txt", toCodePage936(item("http://dl.example/qq.exe")));
@@ -44,11 +42,14 @@ TEST_F(CataloguePagesTest, StartUpLoadsTheSystemListAndItsButtonStartsTheDownloa
   ASSERT_EQ(w.图标列表框EX_系统列表.iconItemCount(), 2);
   w.单选框EX_选择系统.setChecked(true);
   w.图标列表框EX_系统列表.fire(kit::event::itemClick, 2, 3);  // not the button
-  EXPECT_TRUE(test::downloadsStarted.empty());
   EXPECT_TRUE(appState().selectedSystem.empty());
 
   w.图标列表框EX_系统列表.fire(kit::event::itemClick, 2, 7);
-  EXPECT_EQ(test::downloadsStarted, std::vector<std::string>{"winxp_sp3\r\n"});  // the key as published
+  fake::joinThreads();
+  // The key as published goes to the resolver, percent-encoded.
+  ASSERT_FALSE(fake::machine().httpExchanges.empty());
+  EXPECT_NE(fake::machine().httpExchanges.back().path.find("u=winxp_sp3%0D%0A.undefined."), std::string::npos)
+      << fake::machine().httpExchanges.back().path;
   EXPECT_EQ(w.选择夹EX_一键重装.value(), 3);
   EXPECT_FALSE(w.单选框EX_选择系统.checked());
   EXPECT_TRUE(w.单选框EX_下载文件.checked());

@@ -1,0 +1,36 @@
+#include "app/download_handlers.h"
+
+#include "app/main_window.h"
+#include "download/page/download_page.h"
+#include "platform/kit/events.h"
+
+namespace starsail {
+
+void installDownloadHandlers() {
+  MainWindow& w = mainWindow();
+  bindDownloadPage(DownloadPage{
+      .wizard = w.选择夹EX_一键重装,
+      .stepCheck = w.单选框EX_环境检测,
+      .stepChoose = w.单选框EX_选择系统,
+      .stepDownload = w.单选框EX_下载文件,
+      .imageName = w.标签EX_系统名称,
+      .folder = w.标签EX_下载路径,
+      .status = w.标签EX_状态,
+      .speed = w.标签EX_速度,
+      .percent = w.标签EX_下载进度,
+      .totalSize = w.标签EX_文件大小,
+      .downloaded = w.标签EX_已下载,
+      .bar = w.进度条EX_下载进度,
+      .pauseButton = w.按钮EX_暂停下载,
+      .timer = w.时钟1,
+      .activePartition = w.标签EX_活动分区,
+      .systemDrive = w.标签EX_系统盘,
+      .diskInterface = w.标签EX_硬盘接口类型,
+  });
+  w.按钮EX_暂停下载.on(kit::event::click, [](int, int) { onPauseResumeClicked(); });
+  w.按钮EX_取消下载.on(kit::event::click, [](int, int) { onCancelDownloadClicked(); });
+  w.标签EX_下载路径.on(kit::event::labelClick, [](int, int) { onDownloadFolderClicked(); });
+  w.时钟1.on(kit::event::timerTick, [](int, int) { pollDownload(); });
+}
+
+}  // namespace starsail

@@ -1,0 +1,27 @@
+// Everything the download start learns from the network before it creates a task: the
+// resolver's answer, the size the image's server announces and the digest it publishes. Runs
+// off the user-interface thread; every request has the HTTP time-outs.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace starsail {
+
+inline constexpr std::string_view kResolveFailedText = "获取下载链接失败，请检查网络后重试！";
+
+struct ImageResolution {
+  std::string responseHeaders;          // the resolver's raw answer
+  std::string location;                 // the image's download address; empty on failure
+  std::string fileName;                 // plain file name; empty on failure
+  std::optional<std::uint64_t> size;    // what the image's server announces, when it does
+  std::string digest;                   // published SHA-256; empty when none is published
+};
+
+// Asks the resolver at `resolverRequestUrl` without following its redirect, then, when it
+// answered with an address and a usable name, asks the image's server for the size (HEAD) and
+// the digest sidecar.
+ImageResolution resolveImage(std::string_view resolverRequestUrl);
+
+}  // namespace starsail

@@ -1,0 +1,63 @@
+#include "download/page/download_page.h"
+
+#include "download/page/download_session.h"
+#include "handoff/restore_image.h"
+#include "platform/kit/message_box.h"
+#include "platform/log.h"
+
+namespace starsail {
+namespace {
+
+DownloadPage& boundPage() {
+  static DownloadPage page;
+  return page;
+}
+
+ImageHandOver& handOverRoutine() {
+  static ImageHandOver routine = [](std::string& bootPartition, std::string& systemDrive, std::string& targetDrive,
+                                    std::string& imagePath, std::string_view diskInterface, int bootModule) {
+    restoreImage(bootPartition, systemDrive, targetDrive, imagePath, diskInterface, bootModule);
+  };
+  return routine;
+}
+
+}  // namespace
+
+void bindDownloadPage(const DownloadPage& page) { boundPage() = page; }
+DownloadPage& downloadPage() { return boundPage(); }
+void setImageHandOver(ImageHandOver handOver) { handOverRoutine() = std::move(handOver); }
+
+DownloadSession& downloadSession() {
+  static DownloadSession session;
+  return session;
+}
+
+void resetDownloadFigures() {
+  DownloadPage& page = downloadPage();
+  page.speed.setCaption("0KB/S");
+  page.percent.setCaption("0.00%");
+  page.totalSize.setCaption("0 MB");
+  page.downloaded.setCaption("0 MB");
+  page.bar.setValue(0);
+  page.pauseButton.setCaption("暂停");
+}
+
+void reportDownloadProblem(std::string_view status, std::string_view notice, std::string_view logText) {
+  downloadPage().status.setCaption(status);
+  logLine(logText);
+  kit::showNotice(notice);
+}
+
+void handOverImage() {
+  DownloadSession& session = downloadSession();
+  session.handedOver = true;
+  DownloadPage& page = downloadPage();
+  std::string bootPartition = page.activePartition.caption();
+  std::string systemDrive = page.systemDrive.caption();
+  std::string targetDrive = systemDrive;
+  std::string imagePath = session.imagePath;
+  logLine("download of \"" + imagePath + "\" handed to the reinstall");
+  handOverRoutine()(bootPartition, systemDrive, targetDrive, imagePath, page.diskInterface.caption(), 1);
+}
+
+}  // namespace starsail

@@ -1,0 +1,151 @@
+#include "download/engine_binding.h"
+#include "download/image_resolution.h"
+#include "download/page/download_page.h"
+#include "download/page/download_session.h"
+#include "download/random_text.h"
+#include "download/resolver_answer.h"
+#include "platform/disks.h"
+#include "platform/files.h"
+#include "platform/kit/message_box.h"
+#include "platform/kit/ui_thread.h"
+#include "platform/log.h"
+#include "platform/threads.h"
+#include "state/app_state.h"
+#include "state/settings.h"
+
+namespace starsail {
+namespace {
+
+void showWizardStep(int step) {
+  DownloadPage& page = downloadPage();
+  page.wizard.setValue(step);
+  page.stepCheck.setChecked(step == 1);
+  page.stepChoose.setChecked(step == 2);
+  page.stepDownload.setChecked(step == 3);
+}
+
+// A new start replaces the task the page follows; the old one stops and keeps its partial file
+// for a later resume of the same image.
+void stopFollowedTask() {
+  AppState& state = appState();
+  downloadPage().timer.setValue(0);
+  if (state.currentTaskId == 0) return;
+  xldl::stopTask(state.currentTaskId);
+  xldl::deleteTask(state.currentTaskId);
+  logLine("download task " + std::to_string(state.currentTaskId) + " stopped for a new download");
+  state.currentTaskId = 0;
+}
+
+std::string megabytes(std::uint64_t bytes) { return std::to_string((bytes + 1048575) / 1048576) + " MB"; }
+
+// The engine keeps a download in progress as "<name>.part" beside the image; those bytes are
+// already on the disk.
+bool enoughSpaceFor(const std::string& folder, const std::string& imagePath) {
+  const std::optional<std::uint64_t>& size = downloadSession().resolution.size;
+  if (!size || folder.empty()) return true;
+  const std::uint64_t partial = fileSize(imagePath + ".part").value_or(0);
+  const std::uint64_t needed = *size > partial ? *size - partial : 0;
+  const std::optional<std::uint64_t> free = freeSpaceBytes(folder[0]);
+  if (!free || *free >= needed) return true;
+  reportDownloadProblem("停止",
+                        "下载目录所在分区的剩余空间不足：需要 " + megabytes(needed) + "，可用 " + megabytes(*free) +
+                            "。\r\n请点击下载路径选择其他分区后重试！",
+                        "download refused: " + std::to_string(needed) + " bytes needed in " + folder + ", " +
+                            std::to_string(*free) + " free");
+  return false;
+}
+
+// The image is already in the folder: the user may install it at once.
+bool offerExistingImage() {
+  kit::MessageBoxRequest offer;
+  offer.title = "提示";
+  offer.text = "您选择的系统已经下载完成，点击确定开始安装系统。";
+  offer.buttons = {"开始安装", "取消安装"};
+  if (kit::messageBox(offer) != 1) return false;
+  if (downloadSession().resolution.digest.empty()) handOverImage();
+  else verifyThenHandOver();
+  return true;
+}
+
+void applyResolution(int generation, ImageResolution resolution) {
+  DownloadSession& session = downloadSession();
+  if (generation != session.generation) return;  // a later start or a cancel took over
+  AppState& state = appState();
+  DownloadPage& page = downloadPage();
+  state.selectedSystem = resolution.responseHeaders;
+  session.resolution = std::move(resolution);
+  if (session.resolution.location.empty()) {
+    reportDownloadProblem("获取链接失败", kResolveFailedText, "download link not resolved; the resolver answered: " +
+                                                                  state.selectedSystem);
+    return;
+  }
+  page.imageName.setCaption(session.resolution.fileName);
+  session.imagePath = imagePathOf(page.folder.caption(), session.resolution.fileName);
+  session.handedOver = false;
+  if (pathExists(session.imagePath) && offerExistingImage()) return;
+  beginDownloadTask();
+}
+
+}  // namespace
+
+void startImageDownload() {
+  AppState& state = appState();
+  DownloadPage& page = downloadPage();
+  DownloadSession& session = downloadSession();
+  if (state.selectedSystem.empty()) {
+    kit::MessageBoxRequest back;
+    back.title = "提示:";
+    back.text = "未选择要安装的操作系统，正在返回到操作系统选择界面...";
+    back.buttons = {"确定"};
+    back.countdownMs = 6000;
+    kit::messageBox(back);
+    showWizardStep(2);
+    return;
+  }
+  showWizardStep(3);
+  ++session.generation;
+  stopFollowedTask();
+  if (page.folder.caption().empty()) {
+    reportDownloadProblem("停止", "没有找到可以存放镜像的分区，请点击下载路径选择一个文件夹后重试！",
+                          "download refused: no download folder");
+    return;
+  }
+  page.status.setCaption("正在获取链接...");
+  const std::string url = resolverUrl(settings().resolverBaseUrl, state.selectedSystem, randomLetters(3));
+  const int generation = session.generation;
+  startThread([url, generation] {
+    ImageResolution resolution = resolveImage(url);
+    kit::runOnUiThread([&] { applyResolution(generation, std::move(resolution)); });
+  });
+}
+
+void beginDownloadTask() {
+  AppState& state = appState();
+  DownloadPage& page = downloadPage();
+  DownloadSession& session = downloadSession();
+  const std::string folder = page.folder.caption();
+  if (!folderExists(folder)) createFolderPath(imagePathOf(folder, ""));
+  if (!enoughSpaceFor(folder, session.imagePath)) return;
+
+  const ImageResolution& image = session.resolution;
+  state.selectedSystem = image.location;
+  state.taskParam.build(image.location, {}, {}, image.fileName, pathForLibraries(folder), false, true, true);
+  state.taskInfo.build();
+  state.currentTaskId = xldl::createTask(state.taskParam.data());
+  if (state.currentTaskId == 0) {
+    reportDownloadProblem("下载失败", "下载任务创建失败，请重新检测环境后重试！",
+                          "download task not created for " + image.location);
+    return;
+  }
+  xldl::startTask(state.currentTaskId);
+  session.handedOver = false;
+  session.endReported = false;
+  resetDownloadFigures();
+  page.status.setCaption("发送请求");
+  page.timer.setValue(500);
+  logLine("download started: " + image.location + " -> " + session.imagePath +
+          (image.size ? " (" + std::to_string(*image.size) + " bytes)" : "") +
+          (image.digest.empty() ? "" : " sha256 " + image.digest));
+}
+
+}  // namespace starsail
