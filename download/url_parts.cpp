@@ -23,7 +23,7 @@ std::string wellFormedUtf8(std::string_view bytes) {
   for (std::size_t pos = 0; pos < bytes.size();) {
     const Utf8Char c = readUtf8(bytes, pos);
     if (c.valid) out.append(bytes.substr(pos, c.length));
-    else out.append(kReplacementCharUtf8);
+    else out.append(replacementCharUtf8);
     pos += c.length;
   }
   return out;

@@ -44,6 +44,7 @@ TEST_F(CataloguePagesTest, StartUpLoadsTheSystemListAndItsButtonStartsTheDownloa
   w.图标列表框EX_系统列表.fire(kit::event::itemClick, 2, 3);  // not the button
   EXPECT_TRUE(appState().selectedSystem.empty());
 
+  w.标签EX_下载路径.setCaption("D:\\");  // the probe is not scripted here, so no store root was chosen
   w.图标列表框EX_系统列表.fire(kit::event::itemClick, 2, 7);
   fake::joinThreads();
   // The key as published goes to the resolver, percent-encoded.
