@@ -26,7 +26,7 @@ using namespace starsail::bench;
 using Clock = std::chrono::steady_clock;
 
 // The program polls about once a second; a benchmark wants the end within a few milliseconds.
-constexpr auto kPollInterval = std::chrono::milliseconds(20);
+constexpr auto pollInterval = std::chrono::milliseconds(20);
 
 // XL_Init now, XL_UnInit when it goes.
 class EngineSession {
@@ -75,7 +75,7 @@ Outcome download(const XldlLibrary& engine, const FetchOptions& options) {
 
   Outcome outcome;
   do {
-    std::this_thread::sleep_for(kPollInterval);
+    std::this_thread::sleep_for(pollInterval);
     if (!engine.queryTaskInfoEx(task, info.data())) throw std::runtime_error("XL_QueryTaskInfoEx failed");
     outcome.connections = std::max(outcome.connections, info.nSrcTotal());
     if (options.killAt && info.nTotalSize() > 0 && info.nTotalDownload() >= *options.killAt * info.nTotalSize()) {

@@ -9,15 +9,15 @@
 namespace starsail {
 namespace {
 
-constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
+constexpr std::string_view ideographicSpace = "\xE3\x80\x80";
 
 std::string withoutSpaces(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
     if (text[i] == ' ') {
       ++i;
-    } else if (text.substr(i, kIdeographicSpace.size()) == kIdeographicSpace) {
-      i += kIdeographicSpace.size();
+    } else if (text.substr(i, ideographicSpace.size()) == ideographicSpace) {
+      i += ideographicSpace.size();
     } else {
       out += text[i++];
     }

@@ -9,7 +9,7 @@
 
 namespace starsail {
 
-inline constexpr std::string_view kResolveFailedText = "获取下载链接失败，请检查网络后重试！";
+inline constexpr std::string_view resolveFailedText = "获取下载链接失败，请检查网络后重试！";
 
 struct ImageResolution {
   std::string responseHeaders;          // the resolver's raw answer

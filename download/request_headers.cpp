@@ -7,7 +7,7 @@ namespace starsail {
 std::string agentOf(std::string_view extraHeaders) {
   constexpr std::string_view name = "User-Agent:";
   const std::size_t at = findIgnoreCase(extraHeaders, name);
-  if (at == std::string_view::npos) return std::string(kDefaultAgent);
+  if (at == std::string_view::npos) return std::string(defaultAgent);
   std::string_view value = extraHeaders.substr(at + name.size());
   return std::string(trimBlanks(value.substr(0, value.find("\r\n"))));
 }

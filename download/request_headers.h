@@ -5,7 +5,7 @@
 
 namespace starsail {
 
-inline constexpr std::string_view kDefaultAgent = "Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)";
+inline constexpr std::string_view defaultAgent = "Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)";
 
 // The value of a "User-Agent:" line of the caller's headers (name in any letter case), trimmed;
 // the default agent when there is none.

@@ -9,9 +9,9 @@
 
 namespace starsail {
 
-inline constexpr int kHttpConnectTimeoutMs = 15000;
-inline constexpr int kHttpSendTimeoutMs = 30000;
-inline constexpr int kHttpReceiveTimeoutMs = 30000;
+inline constexpr int httpConnectTimeoutMs = 15000;
+inline constexpr int httpSendTimeoutMs = 30000;
+inline constexpr int httpReceiveTimeoutMs = 30000;
 
 // The body of a GET of an http or https URL, byte for byte; empty on any failure (no answer
 // within the time-outs, a status other than 200, a broken transfer). Follows redirects.

@@ -9,8 +9,8 @@
 namespace starsail {
 namespace {
 
-constexpr int kStateCancelled = 1;
-constexpr int kStateComplete = 4;
+constexpr int stateCancelled = 1;
+constexpr int stateComplete = 4;
 
 void showFigures(const TaskInfoRecord& info) {
   DownloadPage& page = downloadPage();
@@ -25,7 +25,7 @@ void reportEnd(const TaskInfoRecord& info) {
   DownloadSession& session = downloadSession();
   if (session.endReported) return;
   session.endReported = true;
-  if (info.stat() == kStateComplete) {
+  if (info.stat() == stateComplete) {
     logLine("download finished: " + session.imagePath + " (" + std::to_string(info.nTotalSize()) + " bytes)");
   } else if (info.fail_code() != 0) {
     const std::string reason = failReasonText(info.fail_code());
@@ -45,7 +45,7 @@ void pollDownload() {
   if (xldl::queryTaskInfo(state.currentTaskId, info.data()) == 0) return;
   const int stat = info.stat();
   if (const auto text = taskStateText(stat, info.fail_code())) page.status.setCaption(*text);
-  const bool ended = stat == kStateComplete || stat == kStateCancelled;
+  const bool ended = stat == stateComplete || stat == stateCancelled;
   if (ended) page.timer.setValue(0);
   showFigures(info);
   if (ended) reportEnd(info);
@@ -53,7 +53,7 @@ void pollDownload() {
   if (page.bar.value() != 100 || downloadSession().handedOver) return;
   if (downloadSession().resolution.digest.empty()) {
     handOverImage();
-  } else if (stat == kStateComplete) {
+  } else if (stat == stateComplete) {
     // Only a file the engine has finished and renamed is worth hashing.
     verifyThenHandOver();
   }

@@ -75,7 +75,7 @@ void applyResolution(int generation, ImageResolution resolution) {
   state.selectedSystem = resolution.responseHeaders;
   session.resolution = std::move(resolution);
   if (session.resolution.location.empty()) {
-    reportDownloadProblem("获取链接失败", kResolveFailedText, "download link not resolved; the resolver answered: " +
+    reportDownloadProblem("获取链接失败", resolveFailedText, "download link not resolved; the resolver answered: " +
                                                                   state.selectedSystem);
     return;
   }

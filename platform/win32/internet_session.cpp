@@ -19,11 +19,11 @@ InternetHandle openInternetSession(std::string_view agent, std::string_view prox
     DWORD option;
     DWORD ms;
   } timeouts[] = {
-      {INTERNET_OPTION_CONNECT_TIMEOUT, DWORD(kHttpConnectTimeoutMs)},
-      {INTERNET_OPTION_SEND_TIMEOUT, DWORD(kHttpSendTimeoutMs)},
-      {INTERNET_OPTION_RECEIVE_TIMEOUT, DWORD(kHttpReceiveTimeoutMs)},
-      {INTERNET_OPTION_DATA_SEND_TIMEOUT, DWORD(kHttpSendTimeoutMs)},
-      {INTERNET_OPTION_DATA_RECEIVE_TIMEOUT, DWORD(kHttpReceiveTimeoutMs)},
+      {INTERNET_OPTION_CONNECT_TIMEOUT, DWORD(httpConnectTimeoutMs)},
+      {INTERNET_OPTION_SEND_TIMEOUT, DWORD(httpSendTimeoutMs)},
+      {INTERNET_OPTION_RECEIVE_TIMEOUT, DWORD(httpReceiveTimeoutMs)},
+      {INTERNET_OPTION_DATA_SEND_TIMEOUT, DWORD(httpSendTimeoutMs)},
+      {INTERNET_OPTION_DATA_RECEIVE_TIMEOUT, DWORD(httpReceiveTimeoutMs)},
   };
   for (auto [option, ms] : timeouts) InternetSetOptionW(session.get(), option, &ms, sizeof ms);
   return session;

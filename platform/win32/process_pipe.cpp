@@ -5,7 +5,7 @@
 namespace starsail::win32 {
 namespace {
 
-constexpr DWORD kPipeBuffer = 64 * 1024;
+constexpr DWORD pipeBuffer = 64 * 1024;
 
 std::wstring uniquePipeName() {
   static std::atomic<unsigned> serial{0};
@@ -18,7 +18,7 @@ std::wstring uniquePipeName() {
 std::optional<OutputPipe> createOutputPipe() {
   const std::wstring name = uniquePipeName();
   UniqueHandle read(CreateNamedPipeW(name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
-                                     PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 0, kPipeBuffer, 0, nullptr));
+                                     PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 0, pipeBuffer, 0, nullptr));
   if (!read) return std::nullopt;
   SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
   UniqueHandle write(CreateFileW(name.c_str(), GENERIC_WRITE, 0, &inheritable, OPEN_EXISTING, 0, nullptr));
@@ -27,7 +27,7 @@ std::optional<OutputPipe> createOutputPipe() {
 }
 
 PipeReader::PipeReader(HANDLE readEnd)
-    : pipe_(readEnd), event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)), buffer_(kPipeBuffer) {}
+    : pipe_(readEnd), event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)), buffer_(pipeBuffer) {}
 
 PipeReader::~PipeReader() {
   std::string discarded;

@@ -38,10 +38,10 @@ CurlHandle newHandle(std::string_view url) {
   const std::string address(url);
   curl_easy_setopt(curl.get(), CURLOPT_URL, address.c_str());
   curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, long(kHttpConnectTimeoutMs));
+  curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, long(httpConnectTimeoutMs));
   // No byte for the receive time-out ends the transfer, as WinINet's receive time-out does.
   curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_TIME, long(kHttpReceiveTimeoutMs / 1000));
+  curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_TIME, long(httpReceiveTimeoutMs / 1000));
   return curl;
 }
 

@@ -76,7 +76,7 @@ TEST(RequestHeaders, CompletesTheBlockAndFindsTheAgent) {
   };
   for (const Case& c : cases) EXPECT_EQ(completedHeaderBlock(c.extra, url, c.cookies), c.block) << c.extra;
 
-  EXPECT_EQ(agentOf(""), kDefaultAgent);
+  EXPECT_EQ(agentOf(""), defaultAgent);
   EXPECT_EQ(agentOf("Accept: */*\r\nuser-agent:  Tool/2.0 \r\nX: y"), "Tool/2.0");
   EXPECT_EQ(agentOf("USER-AGENT: Last/1"), "Last/1");
 }
@@ -134,7 +134,7 @@ TEST_F(HttpRequestTest, SendsTheRequestAsDescribed) {
     EXPECT_EQ(sent().port, 8080);
     EXPECT_EQ(sent().path, "/V/Down.php?u=K");
     EXPECT_FALSE(sent().secure);
-    EXPECT_EQ(sent().agent, kDefaultAgent);
+    EXPECT_EQ(sent().agent, defaultAgent);
     EXPECT_TRUE(sent().followRedirects);
     EXPECT_TRUE(sent().keepOwnCookies);
     EXPECT_EQ(sent().body.has_value(), c.hasBody) << c.method;

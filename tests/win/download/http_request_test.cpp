@@ -46,7 +46,7 @@ TEST(WinInetRequest, TheResolversRedirectIsDeliveredNotFollowed) {
   ASSERT_EQ(requests.size(), 1u);
   const std::string& sent = requests[0];
   EXPECT_EQ(sent.substr(0, sent.find("\r\n")), "GET /v/down.php?u=Key.undefined.abc HTTP/1.1");
-  EXPECT_NE(sent.find("User-Agent: " + std::string(kDefaultAgent) + "\r\n"), std::string::npos);
+  EXPECT_NE(sent.find("User-Agent: " + std::string(defaultAgent) + "\r\n"), std::string::npos);
   EXPECT_NE(sent.find("Referer: " + server.base() + "/v/down.php?u=Key.undefined.abc\r\n"), std::string::npos);
   EXPECT_NE(sent.find("Accept-Language: zh-cn\r\n"), std::string::npos);
   EXPECT_NE(sent.find("Cookie: old=1\r\n"), std::string::npos);
