@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "engine/core/journal.h"
-#include "engine/tests/support/child_process.h"
-#include "engine/tests/support/engine_fixture.h"
+#include "tests/engine/support/child_process.h"
+#include "tests/engine/support/engine_fixture.h"
 
 namespace starsail::engine::testing {
 namespace {
@@ -31,7 +31,7 @@ TEST_F(ChildDownload, KilledHalfWayItResumesWithTheSameBytesFetchingFarLessThanT
   const std::size_t size = 48 * kMiB;
   const ServedFile file = servedFile(size, 7);
   FaultServer server(file, Faults{.holdAfter = 36 * kMiB});
-  const auto childEngine = folder / "child-engine";
+  const std::filesystem::path childEngine = folder / "child-engine";
   EngineLibrary copy(XLDL_LIBRARY, childEngine, kTestSettings);  // the child loads this copy
 
   ChildProcess child({XLDL_FETCH, (childEngine / "libxldl.so").string(), server.url(), saveTo.string(), "image.gho"});

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "engine/core/journal.h"
-#include "engine/tests/support/engine_fixture.h"
+#include "tests/engine/support/engine_fixture.h"
 
 namespace starsail::engine::testing {
 namespace {

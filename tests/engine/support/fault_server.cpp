@@ -1,4 +1,4 @@
-#include "engine/tests/support/fault_server.h"
+#include "tests/engine/support/fault_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

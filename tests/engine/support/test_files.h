@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/tests/support/fault_server.h"
+#include "tests/engine/support/fault_server.h"
 
 namespace starsail::engine::testing {
 

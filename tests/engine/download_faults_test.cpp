@@ -5,10 +5,10 @@
 
 #include <functional>
 
-#include "engine/tests/support/engine_library.h"
-#include "engine/tests/support/task_driver.h"
-#include "engine/tests/support/temp_folder.h"
-#include "engine/tests/support/test_files.h"
+#include "tests/engine/support/engine_library.h"
+#include "tests/engine/support/task_driver.h"
+#include "tests/support/temp_folder.h"
+#include "tests/engine/support/test_files.h"
 
 namespace starsail::engine::testing {
 namespace {
@@ -103,7 +103,7 @@ class DownloadFaults : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(DownloadFaults, EndsWithTheServersBytesOrAFailureCode) {
   const FaultCase& c = GetParam();
-  TempFolder folder;
+  starsail::testing::TempFolder folder;
   ServedFile original = servedFile(c.size, 1);
   if (c.withoutValidators) original.etag.clear(), original.lastModified.clear();
   FaultServer server(original, c.faults);
@@ -111,7 +111,7 @@ TEST_P(DownloadFaults, EndsWithTheServersBytesOrAFailureCode) {
   EngineLibrary engine(XLDL_LIBRARY, folder / "engine", kTestSettings);
   ASSERT_EQ(engine.XL_Init(), 1);
 
-  const auto saveTo = folder / "images";
+  const std::filesystem::path saveTo = folder / "images";
   const XL_TASK task = createTask(engine, server.url(c.path), saveTo, "image.gho");
   ASSERT_NE(task, nullptr);
   engine.XL_StartTask(task);
