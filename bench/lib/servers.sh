@@ -33,7 +33,7 @@ start_throttle_server() {
   THROTTLE_URL=http://127.0.0.1:$(wait_for_line "$log" '1s/^\([0-9]*\)$/\1/p')
 }
 
-# The body bytes the throttling server at THROTTLE_URL has sent so far.
+# The body bytes the clients of the throttling server at THROTTLE_URL have received so far.
 throttle_sent() { curl -sSf "$THROTTLE_URL/sent"; }
 
 stop_servers() {

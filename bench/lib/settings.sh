@@ -17,5 +17,5 @@ THROTTLE_SIZE=$(bytes_of "${BENCH_THROTTLE_SIZE:-$default_throttle}")  # 2. thro
 THROTTLE_RATE=$(bytes_of "${BENCH_THROTTLE_RATE:-2M}")             # 2. and 3. bytes/s per connection
 RESUME_SIZE=$(bytes_of "${BENCH_RESUME_SIZE:-$default_resume}")    # 3. resume after a kill
 MEMORY_SIZE=$(bytes_of "${BENCH_MEMORY_SIZE:-$default_memory}")    # 4. peak memory
-PARTS=${BENCH_PARTS:-large_file throttled resume memory}          # which of them, in order
+PARTS=${BENCH_PARTS:-large_file throttled resume memory overfetch}  # which of them, in order
 FETCH_TIMEOUT=${BENCH_TIMEOUT:-1800}                            # seconds for any one download

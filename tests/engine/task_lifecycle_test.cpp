@@ -2,8 +2,14 @@
 // shutdown, what happens to a file already there, and two tasks for one file.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+#include <pthread.h>
+
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <sstream>
 
 #include "engine/core/journal.h"
 #include "tests/engine/support/engine_fixture.h"
@@ -26,12 +32,13 @@ TEST_F(EngineTask, GoesFromPausedThroughStartingAndDownloadingToComplete) {
 
   std::vector<int> states;
   ASSERT_EQ(engine->XL_StartTask(task), 1);
+  // The other connections open once the first answer is in; the hold keeps them all alive.
   const TaskInfo midway = waitUntil(
-      *engine, task, [](const TaskInfo& i) { return i.stat == XL_STAT_DOWNLOADING && i.downloaded > 0; }, &states);
+      *engine, task,
+      [](const TaskInfo& i) { return i.stat == XL_STAT_DOWNLOADING && i.downloaded > 0 && i.sources >= 2; }, &states);
   EXPECT_EQ(midway.totalSize, static_cast<std::int64_t>(16 * kMiB));
   EXPECT_GT(midway.percent, 0.0f);
   EXPECT_LT(midway.percent, 1.0f);
-  EXPECT_GE(midway.sources, 2);
   EXPECT_GT(midway.speed, 0);
   EXPECT_TRUE(midway.originUsable);
 
@@ -68,7 +75,7 @@ TEST_F(EngineTask, StopKeepsThePartialFileAndStartContinuesIt) {
   ASSERT_TRUE(std::filesystem::exists(saveTo / "image.gho.part"));
 
   const std::size_t requestsBeforeResume = server.rangeStarts().size();
-  const std::uint64_t sentBeforeResume = server.bodyBytesSent();
+  const std::uint64_t receivedBeforeResume = server.bodyBytesReceived();
   server.release();
   ASSERT_EQ(engine->XL_StartTask(task), 1);
   EXPECT_EQ(waitUntil(*engine, task, isFinal).stat, XL_STAT_COMPLETE);
@@ -83,10 +90,69 @@ TEST_F(EngineTask, StopKeepsThePartialFileAndStartContinuesIt) {
           << "request from " << starts[i] << " repeats done bytes";
     }
   }
-  // What was fetched again is what was missing, plus what was in flight when pieces were split.
+  // Fetched again: what was missing, and what the resume's requests had on their way when
+  // pieces they were fetching were taken over.
   const std::uint64_t missing = 48 * kMiB - static_cast<std::uint64_t>(paused.downloaded);
-  EXPECT_LT(server.bodyBytesSent() - sentBeforeResume, missing + 4 * 2 * kMiB);
+  const std::uint64_t requestsMade = starts.size() - requestsBeforeResume;
+  EXPECT_LE(server.bodyBytesReceived() - receivedBeforeResume, missing + requestsMade * kInFlightPerRequest);
 }
+
+// A partial file that no longer fits its journal is not resumed: its bytes are not the ones
+// the journal counts as done.
+struct DamageCase {
+  const char* label;
+  std::function<void(const std::filesystem::path& part)> damage;
+  bool resumed;
+};
+
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.label; }
+
+class DamagedPart : public EngineFixture, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedPart, IsResumedOnlyWhenItStillFitsItsJournal) {
+  const DamageCase& c = GetParam();
+  const ServedFile file = servedFile(16 * kMiB, 1);
+  FaultServer server(file, Faults{.holdAfter = 10 * kMiB});
+  const XL_TASK task = startDownload(server, "image.gho");
+  waitForProgress(task, 6 * kMiB);
+  engine->XL_StopTask(task);
+  const TaskInfo paused = waitForState(task, XL_STAT_PAUSED);
+  ASSERT_TRUE(std::filesystem::exists(saveTo / "image.gho.part.journal"));
+  c.damage(saveTo / "image.gho.part");
+
+  const std::uint64_t receivedBefore = server.bodyBytesReceived();
+  server.release();
+  ASSERT_EQ(engine->XL_StartTask(task), 1);
+  EXPECT_EQ(waitUntil(*engine, task, isFinal).stat, XL_STAT_COMPLETE);
+  EXPECT_TRUE(fileBytes(saveTo / "image.gho") == file.bytes) << "the file differs from the server's";
+  const std::uint64_t fetched = server.bodyBytesReceived() - receivedBefore;
+  if (c.resumed) {
+    EXPECT_LT(fetched, 16 * kMiB - static_cast<std::uint64_t>(paused.downloaded) / 2) << "not resumed";
+  } else {
+    EXPECT_GE(fetched, 16 * kMiB) << "resumed from a damaged file";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedPart,
+    ::testing::Values(DamageCase{"intact", [](const std::filesystem::path&) {}, true},
+                      DamageCase{"emptied", [](const std::filesystem::path& part) { std::filesystem::resize_file(part, 0); },
+                                 false},
+                      DamageCase{"cut_short",
+                                 [](const std::filesystem::path& part) {
+                                   std::filesystem::resize_file(part, std::filesystem::file_size(part) / 2);
+                                 },
+                                 false},
+                      DamageCase{"put_back_from_before",
+                                 [](const std::filesystem::path& part) {
+                                   const auto size = std::filesystem::file_size(part);
+                                   const auto then = std::filesystem::last_write_time(part) - std::chrono::hours(1);
+                                   std::filesystem::remove(part);
+                                   std::ofstream(part, std::ios::binary) << std::string(size, '\0');
+                                   std::filesystem::last_write_time(part, then);
+                                 },
+                                 false}),
+    [](const ::testing::TestParamInfo<DamageCase>& row) { return std::string(row.param.label); });
 
 TEST_F(EngineTask, DeleteReportsCancelledWithoutAFailureCode) {
   FaultServer server(servedFile(16 * kMiB, 1), Faults{.holdAfter = 4 * kMiB});
@@ -167,12 +233,12 @@ TEST_F(EngineTask, WithoutResumeAPartialFileIsDownloadedAgain) {
   engine->XL_StopTask(first);
   waitForState(first, XL_STAT_PAUSED);
 
-  const std::uint64_t sentBefore = server.bodyBytesSent();
+  const std::uint64_t receivedBefore = server.bodyBytesReceived();
   server.release();
   const XL_TASK again = startDownload(server, "image.gho", TaskOptions{.resume = false});
   EXPECT_EQ(waitUntil(*engine, again, isFinal).stat, XL_STAT_COMPLETE);
   EXPECT_TRUE(fileBytes(saveTo / "image.gho") == file.bytes);
-  EXPECT_GE(server.bodyBytesSent() - sentBefore, 16 * kMiB);
+  EXPECT_GE(server.bodyBytesReceived() - receivedBefore, 16 * kMiB);
 }
 
 TEST_F(EngineTask, ASecondTaskForTheSameFileTakesTheDownloadOver) {
@@ -187,6 +253,39 @@ TEST_F(EngineTask, ASecondTaskForTheSameFileTakesTheDownloadOver) {
   EXPECT_EQ(waitUntil(*engine, second, isFinal).stat, XL_STAT_COMPLETE);
   EXPECT_TRUE(fileBytes(saveTo / "image.gho") == file.bytes);
   EXPECT_EQ(queryTask(*engine, first).stat, XL_STAT_PAUSED);
+}
+
+// The process's reserved address space, in bytes.
+std::uint64_t addressSpace() {
+  std::istringstream status(fileText("/proc/self/status"));
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmSize:", 0) == 0) return std::stoull(line.substr(7)) * 1024;
+  }
+  throw std::runtime_error("no VmSize in /proc/self/status");
+}
+
+std::uint64_t threadStackSize() {
+  pthread_attr_t attributes;
+  std::size_t size = 0;
+  if (pthread_getattr_default_np(&attributes) != 0) throw std::runtime_error("no default thread attributes");
+  pthread_attr_getstacksize(&attributes, &size);
+  pthread_attr_destroy(&attributes);
+  return size;
+}
+
+TEST_F(EngineTask, FinishedTasksGiveTheirThreadsBack) {
+  mallopt(M_ARENA_MAX, 1);  // no allocator arenas coming and going with threads: only stacks count
+  FaultServer server(servedFile(64 * 1024, 1));
+  auto download = [&](int number) {
+    const XL_TASK task = startDownload(server, "image" + std::to_string(number) + ".gho");
+    ASSERT_EQ(waitUntil(*engine, task, isFinal).stat, XL_STAT_COMPLETE);
+  };
+  download(0);  // the engine's own threads and the allocator's arenas come with the first
+  const std::uint64_t before = addressSpace();
+  constexpr int kTasks = 32;
+  for (int i = 1; i <= kTasks; ++i) download(i);
+  // A thread never joined keeps its whole stack reserved.
+  EXPECT_LT(addressSpace() - before, kTasks * threadStackSize() / 2);
 }
 
 struct BadTaskCase {
