@@ -9,7 +9,8 @@ BUILD=$ROOT/build/native
 cd "$ROOT"
 
 for part in lib/settings lib/numbers lib/servers lib/clients lib/report \
-            parts/large_file parts/throttled parts/resume parts/memory parts/overfetch; do
+            parts/large_file parts/throttled parts/resume parts/memory parts/overfetch \
+            parts/split_floor; do
   # shellcheck source=/dev/null
   source "$ROOT/bench/$part.sh"
 done

@@ -2,10 +2,13 @@
 """A file server that holds every connection to a fixed rate, the way many mirrors do, so that
 a segmented download has something to gain. It serves one file with byte ranges, ETag and
 Last-Modified, and counts the body bytes its clients received: GET /sent answers the total so
-far. Bytes still in its own send buffers, or written after a client went away, are not counted:
-only what the client's end of the connection acknowledged.
+far, and GET /requests how many requests for the file it answered. Bytes still in its own send
+buffers, or written after a client went away, are not counted: only what the client's end of
+the connection acknowledged.
 
-    throttle_server.py FILE RATE   (RATE in bytes per second per connection; 0: no limit)
+    throttle_server.py FILE RATE [DELAY]
+        RATE in bytes per second per connection (0: no limit); DELAY: seconds each request
+        waits for its answer, as from a distant server (default 0)
 
 It listens on a free port of 127.0.0.1 and prints the port as its first line."""
 import email.utils
@@ -123,6 +126,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         if self.path == "/sent":
             self.send_small(200, str(self.server.received.total()))
+        elif self.path == "/requests":
+            self.send_small(200, str(self.server.requests))
         else:
             self.serve_file(with_body=True)
 
@@ -157,6 +162,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_small(416, "", [("Content-Range", f"bytes */{server.size}")])
             return
         first, last, partial = wanted
+        with server.requests_lock:
+            server.requests += 1
+        if server.delay:
+            time.sleep(server.delay)
         self.send_response(206 if partial else 200)
         self.send_header("Content-Type", "application/octet-stream")
         self.send_header("Content-Length", str(last - first + 1))
@@ -194,9 +203,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         sys.exit(__doc__)
     file, rate = sys.argv[1], int(sys.argv[2])
+    delay = float(sys.argv[3]) if len(sys.argv) == 4 else 0.0
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
     stat = os.stat(file)
@@ -204,9 +214,12 @@ def main():
     server.url_path = "/" + os.path.basename(file)
     server.size = stat.st_size
     server.rate = rate
+    server.delay = delay
     server.etag = f'"{stat.st_size:x}-{stat.st_mtime_ns:x}"'
     server.last_modified = email.utils.formatdate(stat.st_mtime, usegmt=True)
     server.received = ReceivedBytes()
+    server.requests = 0  # requests for the file
+    server.requests_lock = threading.Lock()
     print(server.server_address[1], flush=True)
     server.serve_forever()
 

@@ -4,10 +4,14 @@
 
 namespace starsail::engine {
 
+void ConnectionPace::requestStarted(int id, Clock::time_point now) { entries_[id].asked = now; }
+
 void ConnectionPace::transferStarted(int id, Clock::time_point now) {
   Entry& e = entries_[id];
   e.meter.restart(now);
   e.since = now;
+  if (e.asked) e.lastDelay = std::chrono::duration<double>(now - *e.asked).count();
+  e.asked.reset();
 }
 
 void ConnectionPace::received(int id, std::uint64_t bytes, Clock::time_point now) {
@@ -38,6 +42,14 @@ std::optional<double> ConnectionPace::expectedSpeed(int id, Clock::time_point no
     if (seen && (!best || *seen > *best)) best = seen;
   }
   return best;
+}
+
+double ConnectionPace::expectedRequestDelay(int id) const {
+  const auto found = entries_.find(id);
+  if (found != entries_.end() && found->second.lastDelay) return *found->second.lastDelay;
+  double longest = 0;
+  for (const auto& [other, e] : entries_) longest = std::max(longest, e.lastDelay.value_or(0));
+  return longest;
 }
 
 std::optional<int> ConnectionPace::laggard(Clock::time_point now) const {

@@ -19,6 +19,8 @@ class ConnectionPace {
   // "Far below": under this fraction of the fastest other transfer.
   static constexpr double kLagFactor = 10.0;
 
+  void requestStarted(int id, Clock::time_point now);
+  // The answer came: its body begins.
   void transferStarted(int id, Clock::time_point now);
   void received(int id, std::uint64_t bytes, Clock::time_point now);
   void transferEnded(int id, Clock::time_point now);
@@ -28,6 +30,9 @@ class ConnectionPace {
   // What the connection may be expected to fetch at: its own last transfer's speed, else the
   // best speed any connection has shown; empty when nothing has been measured.
   std::optional<double> expectedSpeed(int id, Clock::time_point now) const;
+  // How long a request of this connection takes to be answered: its own last one's delay, else
+  // the longest any connection has seen; 0 before anything was measured.
+  double expectedRequestDelay(int id) const;
   // A settled transfer going at under 1/kLagFactor of the fastest other settled transfer.
   std::optional<int> laggard(Clock::time_point now) const;
 
@@ -36,6 +41,8 @@ class ConnectionPace {
     SpeedMeter meter;
     std::optional<Clock::time_point> since;  // its current transfer began
     std::optional<double> lastSpeed;         // of its last transfer that received anything
+    std::optional<Clock::time_point> asked;  // its current request was sent
+    std::optional<double> lastDelay;         // seconds from its last request to the answer
   };
   std::map<int, Entry> entries_;
 };

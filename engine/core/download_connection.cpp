@@ -101,7 +101,7 @@ bool DownloadConnection::takeWork(std::unique_lock<std::mutex>& lock) {
     const auto now = Clock::now();
     const TakeOverRule rule{run_.settings_.minSegment,
                             [this, now](int owner) { return attempt_.pace.speed(owner, now); },
-                            attempt_.pace.expectedSpeed(id_, now)};
+                            attempt_.pace.expectedSpeed(id_, now), attempt_.pace.expectedRequestDelay(id_)};
     if (const auto given = table.assign(id_, rule)) {
       segment_ = given->index;
       furthest_ = table.segment(given->index).next;
@@ -120,6 +120,7 @@ FetchResult DownloadConnection::fetch() {
   {
     std::lock_guard lock(run_.mutex_);
     attempt_.transfers[id_] = &transfer;
+    attempt_.pace.requestStarted(id_, Clock::now());
   }
   FetchResult result = session_.fetch(request_, *this, transfer);
   std::lock_guard lock(run_.mutex_);

@@ -77,14 +77,16 @@ std::optional<std::size_t> SegmentTable::takeOver(int owner, const TakeOverRule&
     // Unknown speeds count as alike; an owner that receives nothing finishes never.
     const double so = (rule.ownerSpeed ? rule.ownerSpeed(e.owner) : std::nullopt).value_or(rule.takerSpeed.value_or(1.0));
     const double st = rule.takerSpeed.value_or(so > 0 ? so : 1.0);
+    if (st <= 0) continue;
     const auto left = static_cast<double>(e.left());
     constexpr double kNever = std::numeric_limits<double>::infinity();
-    // The taker's time saved (left/so - left/(so+st)), in bytes it fetches meanwhile.
-    const double gain = so <= 0 ? kNever : left * st * st / (so * (so + st));
-    if (st <= 0 || gain < static_cast<double>(rule.minGain)) continue;
+    // Both end together: share / so == delay + (left - share) / st.
+    const double share = so <= 0 ? 0 : std::min(left, (left + st * rule.requestDelaySeconds) * so / (so + st));
+    // The owner's time for the taker's part, in bytes the taker fetches meanwhile.
+    const double gain = so <= 0 ? kNever : (left - share) * st / so;
+    if (gain < static_cast<double>(rule.minGain)) continue;
     const double finish = so <= 0 ? kNever : left / so;
-    const auto share = so <= 0 ? 0 : static_cast<std::uint64_t>(left * so / (so + st));
-    const Candidate candidate{i, finish, std::min(share, e.left() - 1)};
+    const Candidate candidate{i, finish, std::min(static_cast<std::uint64_t>(share), e.left() - 1)};
     if (!best || candidate.finishSeconds > best->finishSeconds ||
         (candidate.finishSeconds == best->finishSeconds && e.left() > entries_[best->index].left())) {
       best = candidate;

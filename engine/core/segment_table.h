@@ -5,7 +5,7 @@
 // written; a split never lands in claimed bytes, so nothing a connection has received is lost
 // to a split. A connection that needs work takes an unowned unfinished segment, or else takes
 // over the upper part of the segment that would finish last, sized so that both finish
-// together; its owner then stops at the split point.
+// together (the taker's request delay counted); its owner then stops at the split point.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -26,13 +26,16 @@ struct Segment {
 // What a connection in need of work weighs before it takes over part of another's segment.
 struct TakeOverRule {
   // A split must save at least the time the taker needs for this many bytes: cutting a
-  // running transfer throws away what is on its way, and a new request has its own delay.
+  // running transfer throws away what is on its way.
   std::uint64_t minGain = 1;
   // The speed (bytes per second) at which a segment's owner is fetching it; empty while not
   // yet known, which counts as fast as the taker.
   std::function<std::optional<double>(int owner)> ownerSpeed;
   // How fast the taker is expected to fetch; empty when not known.
   std::optional<double> takerSpeed;
+  // How long the taker's new request takes to bring its first byte; the split point leaves
+  // the taker that much less, and a piece too small to outlast it stays whole.
+  double requestDelaySeconds = 0;
 };
 
 struct Assignment {

@@ -41,6 +41,18 @@ TEST(ConnectionPace, AnIdleConnectionIsExpectedToGoAsFastAsItsLastTransfer) {
   EXPECT_EQ(pace.expectedSpeed(2, t0 + milliseconds(300)), pace.expectedSpeed(1, t0 + milliseconds(300)));
 }
 
+TEST(ConnectionPace, ARequestTakesAsLongToAnswerAsTheLastOneDid) {
+  ConnectionPace pace;
+  const Clock::time_point t0{};
+  EXPECT_EQ(pace.expectedRequestDelay(1), 0.0);
+  pace.requestStarted(1, t0);
+  pace.transferStarted(1, t0 + milliseconds(300));
+  pace.requestStarted(2, t0);
+  pace.transferStarted(2, t0 + milliseconds(100));
+  EXPECT_DOUBLE_EQ(pace.expectedRequestDelay(2), 0.1);
+  EXPECT_DOUBLE_EQ(pace.expectedRequestDelay(3), 0.3);  // none of its own: the longest seen
+}
+
 struct LagCase {
   const char* label;
   double slow;
@@ -62,7 +74,9 @@ TEST_P(ConnectionPaceLag, OnlyAConnectionFarBelowTheOthersIsALaggard) {
   feed(pace, 3, c.fast / 2, t0, ConnectionPace::kSettle);
   const auto laggard = pace.laggard(t0 + ConnectionPace::kSettle);
   EXPECT_EQ(laggard.has_value(), c.dropped);
-  if (laggard) EXPECT_EQ(*laggard, 1);
+  if (laggard) {
+    EXPECT_EQ(*laggard, 1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConnectionPaceLag,

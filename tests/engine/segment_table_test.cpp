@@ -76,6 +76,7 @@ struct TakeOverCase {
   const char* label;
   std::optional<double> ownerSpeed;
   std::optional<double> takerSpeed;
+  double requestDelay;  // seconds
   std::uint64_t split;  // where the owner's piece ends after the taker came; 0: nothing taken
 };
 
@@ -88,7 +89,8 @@ TEST_P(SegmentTableTakeOver, SplitsWhereBothEndTogether) {
   SegmentTable table = SegmentTable::whole(3 * kMiB);  // 1 MiB left after the first 2
   ASSERT_TRUE(take(table, 7, kMiB));
   write(table, 0, 2 * kMiB);
-  const TakeOverRule rule{kMiB, [&c](int owner) { return owner == 7 ? c.ownerSpeed : std::nullopt; }, c.takerSpeed};
+  const TakeOverRule rule{kMiB, [&c](int owner) { return owner == 7 ? c.ownerSpeed : std::nullopt; }, c.takerSpeed,
+                          c.requestDelay};
   const auto given = table.assign(1, rule);
   if (c.split == 0) {
     EXPECT_FALSE(given);
@@ -103,12 +105,16 @@ TEST_P(SegmentTableTakeOver, SplitsWhereBothEndTogether) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SegmentTableTakeOver,
-    ::testing::Values(TakeOverCase{"speeds_unknown", std::nullopt, std::nullopt, 0},
-                      TakeOverCase{"alike", 4e6, 4e6, 0},
-                      TakeOverCase{"owner_a_third_as_fast", 1e6, 3e6, 2 * kMiB + kMiB / 4},
-                      TakeOverCase{"owner_crawls", 1.0, 4e6, 2 * kMiB},
-                      TakeOverCase{"owner_stalled", 0.0, std::nullopt, 2 * kMiB},
-                      TakeOverCase{"owner_known_taker_not", 1.0, std::nullopt, 0}),
+    ::testing::Values(TakeOverCase{"speeds_unknown", std::nullopt, std::nullopt, 0, 0},
+                      TakeOverCase{"alike", 4e6, 4e6, 0, 0},
+                      TakeOverCase{"owner_a_third_as_fast", 1e6, 3e6, 0, 2 * kMiB + kMiB / 4},
+                      // The taker starts 0.1 s late: it takes 75 000 bytes less.
+                      TakeOverCase{"owner_a_third_as_fast_taker_late", 1e6, 3e6, 0.1, 2 * kMiB + kMiB / 4 + 75000},
+                      // Its answer would come when the owner is all but done.
+                      TakeOverCase{"owner_a_third_as_fast_taker_too_late", 1e6, 3e6, 1.0, 0},
+                      TakeOverCase{"owner_crawls", 1.0, 4e6, 0.5, 2 * kMiB},
+                      TakeOverCase{"owner_stalled", 0.0, std::nullopt, 0.5, 2 * kMiB},
+                      TakeOverCase{"owner_known_taker_not", 1.0, std::nullopt, 0, 0}),
     [](const ::testing::TestParamInfo<TakeOverCase>& row) { return std::string(row.param.label); });
 
 TEST(SegmentTable, APlanGivesEachStartingConnectionAPieceOfItsOwn) {
