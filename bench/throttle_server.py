@@ -6,12 +6,14 @@ far, and GET /requests how many requests for the file it answered. Bytes still i
 buffers, or written after a client went away, are not counted: only what the client's end of
 the connection acknowledged.
 
-    throttle_server.py FILE RATE [DELAY]
+    throttle_server.py FILE RATE [DELAY [SLOW_EVERY]]
         RATE in bytes per second per connection (0: no limit); DELAY: seconds each request
-        waits for its answer, as from a distant server (default 0)
+        waits for its answer, as from a distant server (default 0); SLOW_EVERY: every n-th
+        connection gets a quarter of RATE only, as from a busier mirror (default 0: none)
 
 It listens on a free port of 127.0.0.1 and prints the port as its first line."""
 import email.utils
+import itertools
 import http.server
 import os
 import re
@@ -110,6 +112,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def setup(self):
         super().setup()
+        self.rate = self.server.rate_of_next_connection()
         self.connection_bytes = ConnectionBytes(self.connection)
         self.wfile = CountingWriter(self.wfile, self.connection_bytes)
         self.server.received.opened(self.connection_bytes)
@@ -191,7 +194,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 data = source.read(min(CHUNK, length - sent))
                 if not data:
                     break
-                delay = started + sent / self.server.rate - time.monotonic() if self.server.rate else 0
+                delay = started + sent / self.rate - time.monotonic() if self.rate else 0
                 if delay > 0:
                     time.sleep(delay)
                 try:
@@ -203,18 +206,25 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 
 def main():
-    if len(sys.argv) not in (3, 4):
+    if len(sys.argv) not in (3, 4, 5):
         sys.exit(__doc__)
     file, rate = sys.argv[1], int(sys.argv[2])
-    delay = float(sys.argv[3]) if len(sys.argv) == 4 else 0.0
+    delay = float(sys.argv[3]) if len(sys.argv) >= 4 else 0.0
+    slow_every = int(sys.argv[4]) if len(sys.argv) == 5 else 0
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
     stat = os.stat(file)
     server.file = file
     server.url_path = "/" + os.path.basename(file)
     server.size = stat.st_size
-    server.rate = rate
     server.delay = delay
+    connections = itertools.count(1)
+
+    def rate_of_next_connection():
+        slow = slow_every and next(connections) % slow_every == 0
+        return rate // 4 if slow else rate
+
+    server.rate_of_next_connection = rate_of_next_connection
     server.etag = f'"{stat.st_size:x}-{stat.st_mtime_ns:x}"'
     server.last_modified = email.utils.formatdate(stat.st_mtime, usegmt=True)
     server.received = ReceivedBytes()

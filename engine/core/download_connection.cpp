@@ -206,9 +206,10 @@ DownloadConnection::Judgement DownloadConnection::judgeFirstAnswer(const HttpHea
   attempt_.identity = identity;
   attempt_.ranges = head.status == 206;
   attempt_.table = SegmentTable::whole(identity.size.value_or(SegmentTable::kUnknownEnd));
-  segment_ = attempt_.table->assign(id_, TakeOverRule{})->index;  // the only piece there is
+  // The only piece there is; an empty file has none to take.
+  if (const auto given = attempt_.table->assign(id_, TakeOverRule{})) segment_ = given->index;
   furthest_ = 0;
-  if (attempt_.ranges && request_.last) {
+  if (segment_ && attempt_.ranges && request_.last) {
     // This request ends with the first piece; the rest is cut into a piece per connection.
     attempt_.table->splitAt(*segment_, *request_.last + 1);
     attempt_.table->plan(run_.settings_.connections, run_.settings_.minSegment);

@@ -19,7 +19,7 @@ struct Settings {
   std::uint64_t minSegment = 1u << 20;               // min_segment_kib: a split must save the time of this many bytes (pieces below twice this are not halved)
   std::chrono::milliseconds checkpointInterval{1000};  // checkpoint_ms: how often progress is made durable
   unsigned maxRestarts = 3;                          // max_restarts: starts over after the server's file changed
-  std::uint32_t receiveBuffer = 1u << 20;            // receive_buffer_kib: per connection; bounds the bytes lost when a transfer is cut
+  std::uint32_t receiveBuffer = 512u << 10;          // receive_buffer_kib: per connection; bounds the bytes lost when a transfer is cut
 };
 
 Settings parseSettings(std::string_view text);
