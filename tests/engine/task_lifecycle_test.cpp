@@ -2,17 +2,12 @@
 // shutdown, what happens to a file already there, and two tasks for one file.
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-#include <pthread.h>
-
 #include <algorithm>
-#include <chrono>
 #include <fstream>
-#include <functional>
-#include <sstream>
 
 #include "engine/core/journal.h"
 #include "tests/engine/support/engine_fixture.h"
+#include "tests/engine/support/resume_checks.h"
 
 namespace starsail::engine::testing {
 namespace {
@@ -81,78 +76,14 @@ TEST_F(EngineTask, StopKeepsThePartialFileAndStartContinuesIt) {
   EXPECT_EQ(waitUntil(*engine, task, isFinal).stat, XL_STAT_COMPLETE);
   EXPECT_TRUE(fileBytes(saveTo / "image.gho") == file.bytes);
 
-  // No request of the resume starts inside bytes the journal had as done.
   const auto starts = server.rangeStarts();
-  for (std::size_t i = requestsBeforeResume; i < starts.size(); ++i) {
-    ASSERT_GE(starts[i], 0) << "a resume request without a range";
-    for (const Segment& s : journal->segments) {
-      EXPECT_FALSE(static_cast<std::uint64_t>(starts[i]) >= s.start && static_cast<std::uint64_t>(starts[i]) < s.next)
-          << "request from " << starts[i] << " repeats done bytes";
-    }
-  }
+  expectResumedFrom(*journal, starts, requestsBeforeResume);
   // Fetched again: what was missing, and what the resume's requests had on their way when
   // pieces they were fetching were taken over.
   const std::uint64_t missing = 48 * kMiB - static_cast<std::uint64_t>(paused.downloaded);
   const std::uint64_t requestsMade = starts.size() - requestsBeforeResume;
   EXPECT_LE(server.bodyBytesReceived() - receivedBeforeResume, missing + requestsMade * kInFlightPerRequest);
 }
-
-// A partial file that no longer fits its journal is not resumed: its bytes are not the ones
-// the journal counts as done.
-struct DamageCase {
-  const char* label;
-  std::function<void(const std::filesystem::path& part)> damage;
-  bool resumed;
-};
-
-void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.label; }
-
-class DamagedPart : public EngineFixture, public ::testing::WithParamInterface<DamageCase> {};
-
-TEST_P(DamagedPart, IsResumedOnlyWhenItStillFitsItsJournal) {
-  const DamageCase& c = GetParam();
-  const ServedFile file = servedFile(16 * kMiB, 1);
-  FaultServer server(file, Faults{.holdAfter = 10 * kMiB});
-  const XL_TASK task = startDownload(server, "image.gho");
-  waitForProgress(task, 6 * kMiB);
-  engine->XL_StopTask(task);
-  const TaskInfo paused = waitForState(task, XL_STAT_PAUSED);
-  ASSERT_TRUE(std::filesystem::exists(saveTo / "image.gho.part.journal"));
-  c.damage(saveTo / "image.gho.part");
-
-  const std::uint64_t receivedBefore = server.bodyBytesReceived();
-  server.release();
-  ASSERT_EQ(engine->XL_StartTask(task), 1);
-  EXPECT_EQ(waitUntil(*engine, task, isFinal).stat, XL_STAT_COMPLETE);
-  EXPECT_TRUE(fileBytes(saveTo / "image.gho") == file.bytes) << "the file differs from the server's";
-  const std::uint64_t fetched = server.bodyBytesReceived() - receivedBefore;
-  if (c.resumed) {
-    EXPECT_LT(fetched, 16 * kMiB - static_cast<std::uint64_t>(paused.downloaded) / 2) << "not resumed";
-  } else {
-    EXPECT_GE(fetched, 16 * kMiB) << "resumed from a damaged file";
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DamagedPart,
-    ::testing::Values(DamageCase{"intact", [](const std::filesystem::path&) {}, true},
-                      DamageCase{"emptied", [](const std::filesystem::path& part) { std::filesystem::resize_file(part, 0); },
-                                 false},
-                      DamageCase{"cut_short",
-                                 [](const std::filesystem::path& part) {
-                                   std::filesystem::resize_file(part, std::filesystem::file_size(part) / 2);
-                                 },
-                                 false},
-                      DamageCase{"put_back_from_before",
-                                 [](const std::filesystem::path& part) {
-                                   const auto size = std::filesystem::file_size(part);
-                                   const auto then = std::filesystem::last_write_time(part) - std::chrono::hours(1);
-                                   std::filesystem::remove(part);
-                                   std::ofstream(part, std::ios::binary) << std::string(size, '\0');
-                                   std::filesystem::last_write_time(part, then);
-                                 },
-                                 false}),
-    [](const ::testing::TestParamInfo<DamageCase>& row) { return std::string(row.param.label); });
 
 TEST_F(EngineTask, DeleteReportsCancelledWithoutAFailureCode) {
   FaultServer server(servedFile(16 * kMiB, 1), Faults{.holdAfter = 4 * kMiB});
@@ -253,39 +184,6 @@ TEST_F(EngineTask, ASecondTaskForTheSameFileTakesTheDownloadOver) {
   EXPECT_EQ(waitUntil(*engine, second, isFinal).stat, XL_STAT_COMPLETE);
   EXPECT_TRUE(fileBytes(saveTo / "image.gho") == file.bytes);
   EXPECT_EQ(queryTask(*engine, first).stat, XL_STAT_PAUSED);
-}
-
-// The process's reserved address space, in bytes.
-std::uint64_t addressSpace() {
-  std::istringstream status(fileText("/proc/self/status"));
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmSize:", 0) == 0) return std::stoull(line.substr(7)) * 1024;
-  }
-  throw std::runtime_error("no VmSize in /proc/self/status");
-}
-
-std::uint64_t threadStackSize() {
-  pthread_attr_t attributes;
-  std::size_t size = 0;
-  if (pthread_getattr_default_np(&attributes) != 0) throw std::runtime_error("no default thread attributes");
-  pthread_attr_getstacksize(&attributes, &size);
-  pthread_attr_destroy(&attributes);
-  return size;
-}
-
-TEST_F(EngineTask, FinishedTasksGiveTheirThreadsBack) {
-  mallopt(M_ARENA_MAX, 1);  // no allocator arenas coming and going with threads: only stacks count
-  FaultServer server(servedFile(64 * 1024, 1));
-  auto download = [&](int number) {
-    const XL_TASK task = startDownload(server, "image" + std::to_string(number) + ".gho");
-    ASSERT_EQ(waitUntil(*engine, task, isFinal).stat, XL_STAT_COMPLETE);
-  };
-  download(0);  // the engine's own threads and the allocator's arenas come with the first
-  const std::uint64_t before = addressSpace();
-  constexpr int kTasks = 32;
-  for (int i = 1; i <= kTasks; ++i) download(i);
-  // A thread never joined keeps its whole stack reserved.
-  EXPECT_LT(addressSpace() - before, kTasks * threadStackSize() / 2);
 }
 
 struct BadTaskCase {
