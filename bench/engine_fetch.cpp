@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench/engine_stage.h"
 #include "bench/fetch_options.h"
@@ -109,7 +110,9 @@ int main(int argc, char** argv) {
   }
   try {
     std::optional<EngineStage> stage;
-    if (options->connections) stage.emplace(options->library, *options->connections);
+    std::vector<std::string> settings = options->settings;
+    if (options->connections) settings.insert(settings.begin(), "connections=" + std::to_string(*options->connections));
+    if (!settings.empty()) stage.emplace(options->library, settings);
     const XldlLibrary engine(stage ? stage->library() : options->library);
     Outcome outcome;
     {

@@ -7,7 +7,7 @@ namespace starsail::bench {
 
 const char* const fetchUsage =
     "usage: engine_fetch --library FILE --url URL --folder DIR --name NAME\n"
-    "                    [--connections N] [--resume] [--kill-at FRACTION]\n"
+    "                    [--connections N] [--setting KEY=VALUE]... [--resume] [--kill-at FRACTION]\n"
     "Downloads URL through the engine's exported functions and prints one line:\n"
     "state= fail_code= bytes= seconds= mib_per_s= connections= peak_rss_kib=\n";
 
@@ -46,6 +46,8 @@ std::optional<FetchOptions> parseFetchOptions(int argc, char** argv, std::string
       options.name = value;
     } else if (name == "--connections" && parseNumber(value, connections) && connections > 0) {
       options.connections = connections;
+    } else if (name == "--setting" && value.find('=') != std::string_view::npos) {
+      options.settings.emplace_back(value);
     } else if (name == "--kill-at" && parseNumber(value, fraction) && fraction > 0 && fraction < 1) {
       options.killAt = fraction;
     } else {

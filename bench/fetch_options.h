@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace starsail::bench {
 
@@ -12,6 +13,7 @@ struct FetchOptions {
   std::filesystem::path folder;     // --folder: where the file is saved
   std::string name;                 // --name: the file name to save under
   std::optional<unsigned> connections;  // --connections: else the library's own settings
+  std::vector<std::string> settings;    // --setting KEY=VALUE, any number: more engine settings
   bool resume = false;              // --resume: IsResume 1
   std::optional<double> killAt;     // --kill-at F: SIGKILL itself once F of the file is on disk
 };

@@ -10,7 +10,8 @@ BUILD=$ROOT/build/native
 cd "$ROOT"
 
 for part in lib/settings lib/numbers lib/servers lib/clients lib/report \
-            parts/large_file parts/throttled parts/resume parts/memory parts/image_digest parts/catalogue; do
+            parts/large_file parts/throttled parts/resume parts/memory parts/overfetch \
+            parts/split_floor parts/image_digest parts/catalogue; do
   # shellcheck source=/dev/null
   source "$ROOT/bench/$part.sh"
 done

@@ -25,16 +25,20 @@ start_starsail_server() {
   STARSAIL_URL=http://127.0.0.1:$(wait_for_line "$log" 's|.*http://127.0.0.1:\([0-9]*\)/.*|\1|p')
 }
 
-# bench/throttle_server.py serving FILE at RATE bytes/s per connection; sets THROTTLE_URL.
+# bench/throttle_server.py serving FILE at RATE bytes/s per connection, each answer after DELAY
+# seconds (default 0), every SLOW_EVERY-th connection at a quarter of the rate (default 0:
+# none); sets THROTTLE_URL.
 start_throttle_server() {
   local log=$WORK/throttle-server-${1##*/}.log
-  python3 "$ROOT/bench/throttle_server.py" "$1" "$2" >"$log" 2>&1 &
+  python3 "$ROOT/bench/throttle_server.py" "$1" "$2" "${3:-0}" "${4:-0}" >"$log" 2>&1 &
   SERVER_PIDS+=($!)
   THROTTLE_URL=http://127.0.0.1:$(wait_for_line "$log" '1s/^\([0-9]*\)$/\1/p')
 }
 
-# The body bytes the throttling server at THROTTLE_URL has sent so far.
+# The body bytes the clients of the throttling server at THROTTLE_URL have received so far.
 throttle_sent() { curl -sSf "$THROTTLE_URL/sent"; }
+# The requests for its file the throttling server at THROTTLE_URL has answered so far.
+throttle_requests() { curl -sSf "$THROTTLE_URL/requests"; }
 
 stop_servers() {
   local pid

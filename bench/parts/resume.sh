@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # 3. Resume after a kill at half way: the engine is killed (SIGKILL) once half the file is on
-# disk, started again with IsResume 1, and the throttling server's count of bytes sent shows
-# how much was fetched twice.
+# disk, started again with IsResume 1, and the throttling server's count of the bytes its
+# clients received shows how much was fetched twice.
 
 bench_resume() {
   local source=$WORK/resume.img n=$CONNECTIONS

@@ -6,10 +6,12 @@
 namespace starsail::engine {
 namespace {
 
+using Clock = ConnectionPace::Clock;
+
 constexpr std::size_t kBufferSize = 512 * 1024;
 
 TransportSettings transportSettingsOf(const Settings& settings) {
-  return TransportSettings{settings.connectTimeout, settings.stallTimeout, 10};
+  return TransportSettings{settings.connectTimeout, settings.stallTimeout, 10, settings.receiveBuffer};
 }
 
 std::chrono::milliseconds backoff(const Settings& settings, unsigned failures) {
@@ -30,19 +32,23 @@ DownloadConnection::DownloadConnection(DownloadRun& run, int id)
 void DownloadConnection::run() {
   unsigned failures = 0;
   while (prepareRequest()) {
-    const FetchResult result = session_.fetch(request_, *this, *run_.cancel_);
+    const FetchResult result = fetch();
     if (headAccepted_) {
       writeBuffered();  // what arrived before a drop is good data: keep it
       run_.progress_.transferringAdded(-1);
     }
     std::unique_lock lock(run_.mutex_);
+    if (headAccepted_) attempt_.pace.transferEnded(id_, Clock::now());
     const Next next = afterFetch(result);
     if (next == Next::quit) break;
     if (next == Next::moreWork) {
       failures = 0;
       continue;
     }
-    failures = committed_ > 0 ? 1 : failures + 1;
+    attempt_.lastTransient = transientCode_;
+    // Bytes fetched again after a rewind are no progress: a server that always breaks off at
+    // the same point must run out of retries.
+    failures = progressed() ? 1 : failures + 1;
     if (failures > run_.settings_.maxRetries) {
       giveUp();
       break;
@@ -52,34 +58,74 @@ void DownloadConnection::run() {
   }
   std::lock_guard lock(run_.mutex_);
   if (segment_) attempt_.table->release(*segment_);
+  run_.workChanged();
 }
 
 bool DownloadConnection::prepareRequest() {
-  std::lock_guard lock(run_.mutex_);
-  if (run_.cancel_->cancelled() || attempt_.fatal != FailCode::none || attempt_.restartWanted) return false;
+  std::unique_lock lock(run_.mutex_);
   request_ = FetchRequest{run_.request_.url, run_.request_.referer, run_.request_.cookies, std::nullopt, std::nullopt};
   headAccepted_ = false;
-  segmentEnded_ = false;
-  committed_ = 0;
   buffered_ = 0;
   transientCode_ = FailCode::network;
   if (!attempt_.identity) {
-    // The first request of a new download: everything, ranged if the server can.
-    if (!attempt_.rangeRefused) request_.first = 0;
+    if (run_.cancel_->cancelled()) return false;
+    // The first request of a new download: a first piece, which is the whole file when the
+    // server cannot do ranges. Nothing it fetches is left for another connection.
+    bufferOffset_ = 0;
+    if (!attempt_.rangeRefused) {
+      request_.first = 0;
+      request_.last = run_.settings_.minSegment - 1;
+    }
     return true;
   }
+  if (!takeWork(lock)) return false;
   SegmentTable& table = *attempt_.table;
-  if (!segment_) segment_ = table.assign(id_, run_.settings_.minSegment);
-  if (!segment_) return false;
-  if (attempt_.ranges) {
-    const Segment& piece = table.segment(*segment_);
-    request_.first = piece.next;
-    request_.last = piece.end - 1;
-  } else {
+  if (!attempt_.ranges) {
     table.rewind(*segment_);  // a server without ranges sends everything again
     run_.progress_.setDone(table.doneBytes());
   }
+  const Segment& piece = table.segment(*segment_);
+  bufferOffset_ = piece.next;
+  if (attempt_.ranges) {
+    request_.first = piece.next;
+    request_.last = piece.end - 1;  // where the next piece, another connection's, begins
+  }
   return true;
+}
+
+bool DownloadConnection::takeWork(std::unique_lock<std::mutex>& lock) {
+  for (;;) {
+    if (run_.cancel_->cancelled() || attempt_.fatal != FailCode::none || attempt_.restartWanted) return false;
+    if (segment_) return true;
+    SegmentTable& table = *attempt_.table;
+    const auto now = Clock::now();
+    const TakeOverRule rule{run_.settings_.minSegment,
+                            [this, now](int owner) { return attempt_.pace.speed(owner, now); },
+                            attempt_.pace.expectedSpeed(id_, now), attempt_.pace.expectedRequestDelay(id_)};
+    if (const auto given = table.assign(id_, rule)) {
+      segment_ = given->index;
+      furthest_ = table.segment(given->index).next;
+      // An owner left with nothing to fetch should not wait for its next byte to find out.
+      if (given->splitFrom && table.unclaimed(*given->splitFrom) == 0) run_.dropTransfer(table.owner(*given->splitFrom));
+      return true;
+    }
+    if (!table.othersAtWork()) return false;
+    run_.workChanged_.wait(lock);
+  }
+}
+
+FetchResult DownloadConnection::fetch() {
+  CancelToken transfer;
+  const CancelToken::Waker attemptEnds(*run_.cancel_, [&transfer] { transfer.cancel(); });
+  {
+    std::lock_guard lock(run_.mutex_);
+    attempt_.transfers[id_] = &transfer;
+    attempt_.pace.requestStarted(id_, Clock::now());
+  }
+  FetchResult result = session_.fetch(request_, *this, transfer);
+  std::lock_guard lock(run_.mutex_);
+  attempt_.transfers.erase(id_);
+  return result;
 }
 
 bool DownloadConnection::onHead(const HttpHead& head) {
@@ -89,6 +135,7 @@ bool DownloadConnection::onHead(const HttpHead& head) {
   switch (judge(head, code)) {
     case Judgement::accept:
       headAccepted_ = true;
+      attempt_.pace.transferStarted(id_, Clock::now());
       run_.progress_.transferringAdded(1);
       run_.progress_.setConfirmed(true);
       return true;
@@ -120,6 +167,10 @@ DownloadConnection::Judgement DownloadConnection::judge(const HttpHead& head, Fa
     const bool worthRetrying = status < 400 || status == 408 || status == 429 || status >= 500;
     return worthRetrying ? Judgement::retry : Judgement::fatal;
   }
+  if (!head.contentEncoding.empty() && head.contentEncoding != "identity") {
+    code = FailCode::badResponse;  // not the file's own bytes, although they were asked for
+    return Judgement::fatal;
+  }
   if (!attempt_.identity) return judgeFirstAnswer(head, code);
   if (identityOf(head) != *attempt_.identity) return Judgement::restart;
   if (attempt_.ranges) {
@@ -146,10 +197,23 @@ DownloadConnection::Judgement DownloadConnection::judgeFirstAnswer(const HttpHea
     return Judgement::retry;
   }
   const ResourceIdentity identity = identityOf(head);
+  if (head.status == 206 && !identity.size) {
+    // A piece of a file of unknown size: ranges cannot be planned; ask for all of it.
+    attempt_.rangeRefused = true;
+    code = FailCode::badResponse;
+    return Judgement::retry;
+  }
   attempt_.identity = identity;
-  attempt_.ranges = head.status == 206 && identity.size.has_value();
+  attempt_.ranges = head.status == 206;
   attempt_.table = SegmentTable::whole(identity.size.value_or(SegmentTable::kUnknownEnd));
-  segment_ = attempt_.table->assign(id_, run_.settings_.minSegment);
+  // The only piece there is; an empty file has none to take.
+  if (const auto given = attempt_.table->assign(id_, TakeOverRule{})) segment_ = given->index;
+  furthest_ = 0;
+  if (segment_ && attempt_.ranges && request_.last) {
+    // This request ends with the first piece; the rest is cut into a piece per connection.
+    attempt_.table->splitAt(*segment_, *request_.last + 1);
+    attempt_.table->plan(run_.settings_.connections, run_.settings_.minSegment);
+  }
   run_.progress_.setTotal(identity.size);
   if (identity.size) {
     run_.progress_.setCreatingFile(true);
@@ -169,48 +233,51 @@ DownloadConnection::Judgement DownloadConnection::judgeFirstAnswer(const HttpHea
 
 bool DownloadConnection::onData(const std::uint8_t* data, std::size_t size) {
   run_.progress_.addReceived(size);
-  while (size > 0) {
-    const std::size_t n = std::min(size, buffer_.size() - buffered_);
+  std::uint64_t claimed = 0;
+  bool cutShort = false;
+  {
+    std::lock_guard lock(run_.mutex_);
+    if (!segment_) return false;
+    SegmentTable& table = *attempt_.table;
+    // Claimed at once, so that no split lands in bytes this connection already has.
+    claimed = table.claim(*segment_, size);
+    attempt_.pace.received(id_, size, Clock::now());
+    // The piece was cut short under a running request: what follows is another's.
+    const std::uint64_t pieceEnd = table.segment(*segment_).end;
+    cutShort = claimed < size || (table.unclaimed(*segment_) == 0 && request_.last && pieceEnd <= *request_.last);
+  }
+  for (std::size_t left = static_cast<std::size_t>(claimed); left > 0;) {
+    const std::size_t n = std::min(left, buffer_.size() - buffered_);
     std::memcpy(buffer_.data() + buffered_, data, n);
     buffered_ += n;
     data += n;
-    size -= n;
+    left -= n;
     if (buffered_ == buffer_.size() && !writeBuffered()) return false;
   }
-  return true;
+  return !cutShort;
 }
 
 bool DownloadConnection::writeBuffered() {
-  if (buffered_ == 0 || !segment_) return !segmentEnded_;
-  std::uint64_t offset = 0;
-  std::uint64_t allowed = 0;
-  {
+  if (buffered_ == 0) return true;
+  try {
+    run_.file_->writeAt(bufferOffset_, buffer_.data(), buffered_);
+  } catch (const IoError& e) {
     std::lock_guard lock(run_.mutex_);
-    offset = attempt_.table->segment(*segment_).next;
-    allowed = attempt_.table->reserve(*segment_, buffered_);
+    run_.endAttempt(failCodeOf(e));
+    buffered_ = 0;
+    return false;
   }
-  if (allowed > 0) {
-    try {
-      run_.file_->writeAt(offset, buffer_.data(), static_cast<std::size_t>(allowed));
-    } catch (const IoError& e) {
-      std::lock_guard lock(run_.mutex_);
-      run_.endAttempt(failCodeOf(e));
-      buffered_ = 0;
-      return false;
-    }
-    std::lock_guard lock(run_.mutex_);
-    attempt_.table->commit(*segment_);
-    committed_ += allowed;
-    run_.progress_.setDone(attempt_.table->doneBytes());
-  }
-  // Bytes past the piece's end belong to a piece another connection took over.
-  if (allowed < buffered_) segmentEnded_ = true;
+  bufferOffset_ += buffered_;
   buffered_ = 0;
-  return !segmentEnded_;
+  std::lock_guard lock(run_.mutex_);
+  attempt_.table->commit(*segment_, bufferOffset_);
+  run_.progress_.setDone(attempt_.table->doneBytes());
+  return true;
 }
 
 DownloadConnection::Next DownloadConnection::afterFetch(const FetchResult& result) {
   if (run_.cancel_->cancelled() || attempt_.fatal != FailCode::none || attempt_.restartWanted) return Next::quit;
+  if (result.end == FetchEnd::malformed) transientCode_ = FailCode::malformed;
   if (!segment_) return attempt_.identity ? Next::moreWork : Next::retry;
   SegmentTable& table = *attempt_.table;
   if (table.segment(*segment_).end == SegmentTable::kUnknownEnd && headAccepted_ && result.end == FetchEnd::finished) {
@@ -222,15 +289,25 @@ DownloadConnection::Next DownloadConnection::afterFetch(const FetchResult& resul
   if (piece.next == piece.end) {
     table.release(*segment_);
     segment_.reset();
+    run_.workChanged();
     return Next::moreWork;
   }
   return Next::retry;
+}
+
+bool DownloadConnection::progressed() {
+  if (!segment_) return false;
+  const std::uint64_t next = attempt_.table->segment(*segment_).next;
+  if (next <= furthest_) return false;
+  furthest_ = next;
+  return true;
 }
 
 void DownloadConnection::giveUp() {
   if (segment_) {
     attempt_.table->release(*segment_);  // another connection may still finish it
     segment_.reset();
+    run_.workChanged();
   }
   attempt_.lastTransient = transientCode_;
 }

@@ -1,6 +1,7 @@
 // One connection of a DownloadRun: takes a piece of the file, fetches it, writes it at its
-// offset, and takes the next piece until none is left; retries with growing pauses when the
-// transfer fails, and gives its piece up after too many failures in a row without progress.
+// offset, and takes the next piece until none is left; while other connections still work, it
+// waits for something to take over. It retries with growing pauses when the transfer fails,
+// and gives its piece up after too many failures in a row that got the piece no further.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -22,15 +23,19 @@ class DownloadConnection final : private FetchSink {
   enum class Next { moreWork, retry, quit };
 
   bool prepareRequest();
+  // With the run's mutex held: a piece to fetch, waiting while others may yet leave one.
+  bool takeWork(std::unique_lock<std::mutex>& lock);
+  FetchResult fetch();
   bool onHead(const HttpHead& head) override;
   bool onData(const std::uint8_t* data, std::size_t size) override;
   // These run with the run's mutex held.
   Judgement judge(const HttpHead& head, FailCode& code);
   Judgement judgeFirstAnswer(const HttpHead& head, FailCode& code);
   Next afterFetch(const FetchResult& result);
+  // The piece got further than ever before in this connection's hands.
+  bool progressed();
   void giveUp();
-  // Writes the buffered bytes that still belong to the piece; false when the piece is done or
-  // the write failed.
+  // Writes the buffered bytes (all claimed in the piece); false when the write failed.
   bool writeBuffered();
 
   DownloadRun& run_;
@@ -38,14 +43,14 @@ class DownloadConnection final : private FetchSink {
   const int id_;
   HttpSession session_;
   std::optional<std::size_t> segment_;
+  std::uint64_t furthest_ = 0;  // the piece's furthest `next` so far
   std::vector<std::uint8_t> buffer_;
   std::size_t buffered_ = 0;
+  std::uint64_t bufferOffset_ = 0;  // the file offset of buffer_[0]
 
   // The current fetch.
   FetchRequest request_;
   bool headAccepted_ = false;
-  bool segmentEnded_ = false;
-  std::uint64_t committed_ = 0;
   FailCode transientCode_ = FailCode::network;
 };
 

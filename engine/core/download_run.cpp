@@ -56,6 +56,7 @@ void DownloadRun::stop() {
   stopRequested_ = true;
   if (cancel_) cancel_->cancel();
   changed_.notify_all();
+  workChanged();
 }
 
 RunOutcome DownloadRun::run() {
@@ -94,7 +95,11 @@ std::optional<FailCode> DownloadRun::openFiles() {
     if (const auto text = readSmallFile(files_->journalFile)) journal = parseJournal(*text);
   }
   std::optional<SegmentTable> table;
-  if (journal && journal->url == request_.url && journal->identity.size) {
+  const auto stamp = stampOf(files_->partFile);
+  // The data file must still be what the journal describes: as long as the file, not put
+  // back or cut short since; else its bytes are not the ones the journal counts as done.
+  if (journal && journal->url == request_.url && journal->identity.size && journal->part && stamp &&
+      stillFits(*journal->part, *stamp) && stamp->size >= *journal->identity.size) {
     table = SegmentTable::restored(journal->segments, *journal->identity.size);
   }
   if (table) {
@@ -118,18 +123,27 @@ DownloadRun::AttemptEnd DownloadRun::runAttempt(std::unique_lock<std::mutex>& lo
   progress_.restart();
   progress_.setTotal(attempt_.identity ? attempt_.identity->size : std::nullopt);
   progress_.setDone(attempt_.table ? attempt_.table->doneBytes() : 0);
+  attempt_.lastProgress = ConnectionPace::Clock::now();
+  if (attempt_.table) {
+    attempt_.mostClaimed = attempt_.table->claimedBytes();
+    attempt_.table->plan(settings_.connections, settings_.minSegment);  // resumed: a piece for each
+  }
 
   spawnConnection();  // the first request, alone until its answer is accepted
   bool othersStarted = false;
   auto othersDue = [&] { return attempt_.confirmed && attempt_.ranges && !othersStarted && !cancel_->cancelled(); };
+  auto nextLook = ConnectionPace::Clock::now() + settings_.checkpointInterval;
   while (attempt_.running > 0) {
-    const bool woken = changed_.wait_for(lock, settings_.checkpointInterval,
-                                         [&] { return attempt_.running == 0 || othersDue(); });
+    changed_.wait_until(lock, nextLook, [&] { return attempt_.running == 0 || othersDue(); });
     if (othersDue()) {
       for (unsigned i = 1; i < settings_.connections; ++i) spawnConnection();
       othersStarted = true;
     }
-    if (!woken) checkpoint(lock);
+    if (ConnectionPace::Clock::now() >= nextLook) {
+      checkpoint(lock);
+      watch();
+      nextLook = ConnectionPace::Clock::now() + settings_.checkpointInterval;
+    }
   }
   joinConnections(lock);
 
@@ -141,6 +155,21 @@ DownloadRun::AttemptEnd DownloadRun::runAttempt(std::unique_lock<std::mutex>& lo
   if (attempt_.table && attempt_.table->complete() && !attempt_.restartWanted) return AttemptEnd::complete;
   checkpoint(lock);
   return stopRequested_ ? AttemptEnd::stopped : AttemptEnd::failed;
+}
+
+void DownloadRun::watch() {
+  const auto now = ConnectionPace::Clock::now();
+  const std::uint64_t claimed = attempt_.table ? attempt_.table->claimedBytes() : 0;
+  if (claimed > attempt_.mostClaimed) {
+    attempt_.mostClaimed = claimed;
+    attempt_.lastProgress = now;
+  }
+  if (now - attempt_.lastProgress >= settings_.giveUpAfter) {
+    endAttempt(attempt_.lastTransient);
+    return;
+  }
+  if (const auto laggard = attempt_.pace.laggard(now)) dropTransfer(*laggard);
+  workChanged();  // speeds have moved on: connections waiting for work look again
 }
 
 void DownloadRun::spawnConnection() {
@@ -171,11 +200,12 @@ void DownloadRun::joinConnections(std::unique_lock<std::mutex>& lock) {
 // journal that claims only bytes that are on the disk.
 void DownloadRun::checkpoint(std::unique_lock<std::mutex>& lock) {
   if (!attempt_.identity || !attempt_.identity->size || !attempt_.ranges || !attempt_.table) return;
-  const JournalState state{request_.url, *attempt_.identity, attempt_.table->segments()};
+  JournalState state{request_.url, *attempt_.identity, attempt_.table->segments(), std::nullopt};
   lock.unlock();
   try {
     file_->flush();
-    writeFileAtomically(files_->journalFile, formatJournal(state));
+    state.part = stampOf(files_->partFile);
+    if (state.part) writeFileAtomically(files_->journalFile, formatJournal(state));
   } catch (const IoError&) {
     // The download goes on; a resume would find the previous journal, which is still true.
   }
@@ -224,12 +254,19 @@ void DownloadRun::endAttempt(FailCode fatal) {
   if (attempt_.fatal == FailCode::none) attempt_.fatal = fatal;
   cancel_->cancel();
   changed_.notify_all();
+  workChanged();
 }
 
 void DownloadRun::wantRestart() {
   attempt_.restartWanted = true;
   cancel_->cancel();
   changed_.notify_all();
+  workChanged();
+}
+
+void DownloadRun::dropTransfer(int connection) {
+  const auto found = attempt_.transfers.find(connection);
+  if (found != attempt_.transfers.end()) found->second->cancel();
 }
 
 }  // namespace starsail::engine

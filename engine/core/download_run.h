@@ -3,14 +3,17 @@
 //
 // An attempt begins with one connection. Its answer fixes what is being downloaded (size,
 // validators, whether byte ranges work) or, for a resumed download, confirms what the journal
-// recorded; only then are the other connections opened, each taking over half of the largest
-// piece left. An answer that shows a different file ends the attempt and the download starts
-// over from nothing. Progress is made durable at intervals: the data is flushed first, then the
-// journal is replaced. The file gets its final name only when every byte is there and its size
-// is verified.
+// recorded. A new download's first request asks for a first piece only, so that nothing it
+// fetches is another connection's; the rest of the file is then cut into one piece per
+// connection and the others are opened. A connection left without work takes over most of
+// what the piece that would finish last has left, and one far slower than the others is dropped
+// and tries again. An answer that shows a different file ends the attempt and the download
+// starts over from nothing. Progress is made durable at intervals: the data is flushed first,
+// then the journal is replaced. An attempt that gets no byte further for the give-up time fails. The file gets its final name only when every byte is there and its size is verified.
 #pragma once
 #include <condition_variable>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/cancel_token.h"
+#include "engine/core/connection_pace.h"
 #include "engine/core/data_file.h"
 #include "engine/core/fail_code.h"
 #include "engine/core/progress.h"
@@ -62,7 +66,11 @@ class DownloadRun {
     int running = 0;                           // connection threads alive
     bool restartWanted = false;
     FailCode fatal = FailCode::none;
-    FailCode lastTransient = FailCode::network;
+    FailCode lastTransient = FailCode::network;  // of the latest failed try
+    ConnectionPace pace;
+    std::map<int, CancelToken*> transfers;     // each connection's running transfer, to drop it
+    std::uint64_t mostClaimed = 0;             // bytes received and kept; a rewind's loss is no progress
+    ConnectionPace::Clock::time_point lastProgress;
   };
 
   std::optional<FailCode> openFiles();
@@ -70,11 +78,15 @@ class DownloadRun {
   void spawnConnection();
   void joinConnections(std::unique_lock<std::mutex>& lock);
   void checkpoint(std::unique_lock<std::mutex>& lock);
+  // The periodic look at the attempt: a laggard dropped, no progress for too long ended.
+  void watch();
   void startOver();
   RunOutcome finish();
   // Called by connections, with mutex_ held.
   void endAttempt(FailCode fatal);
   void wantRestart();
+  void dropTransfer(int connection);
+  void workChanged() { workChanged_.notify_all(); }
 
   const TaskRequest request_;
   const Settings settings_;
@@ -83,7 +95,8 @@ class DownloadRun {
   std::optional<DataFile> file_;
 
   std::mutex mutex_;
-  std::condition_variable changed_;  // wakes the run thread
+  std::condition_variable changed_;      // wakes the run thread
+  std::condition_variable workChanged_;  // wakes connections waiting for work
   bool stopRequested_ = false;
   std::unique_ptr<CancelToken> cancel_;  // the current attempt's
   Attempt attempt_;

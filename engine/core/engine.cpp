@@ -1,6 +1,5 @@
 #include "engine/core/engine.h"
 
-
 #include "engine/core/http_session.h"
 
 namespace starsail::engine {
@@ -29,6 +28,7 @@ void Engine::uninit() {
   }
   for (auto& [handle, task] : tasks) task->stop();  // all stop together...
   for (auto& [handle, task] : tasks) task->shutdown();  // ...then each is waited for
+  reaper_.drain();  // threads that ended on their own go before their tasks
   tasks.clear();
   transportShutdown();
 }
@@ -37,7 +37,7 @@ Engine::Handle Engine::create(TaskRequest request) {
   std::lock_guard lock(mutex_);
   if (!running_) return 0;
   const Handle handle = nextHandle_++;
-  tasks_.emplace(handle, std::make_shared<Task>(std::move(request), settings_, claims_));
+  tasks_.emplace(handle, std::make_shared<Task>(std::move(request), settings_, claims_, reaper_));
   return handle;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/target_claims.h"
 #include "engine/core/task.h"
 #include "engine/core/task_request.h"
+#include "engine/core/thread_reaper.h"
 
 namespace starsail::engine {
 
@@ -38,6 +39,7 @@ class Engine {
   Handle nextHandle_ = 1;
   std::map<Handle, std::shared_ptr<Task>> tasks_;
   TargetClaims claims_;
+  ThreadReaper reaper_;  // joins each task's thread when its run is over
 };
 
 }  // namespace starsail::engine

@@ -14,6 +14,9 @@ enum class FailCode : std::int32_t {
   noSpace = XL_FAIL_NO_SPACE,
   write = XL_FAIL_WRITE,
   createFile = XL_FAIL_CREATE_FILE,
+  // The server answered, but not with HTTP the engine can read (no status line, a broken head
+  // or body framing): a fault of the server, told apart from a network that fails.
+  malformed = XL_FAIL_MALFORMED,
 };
 
 // An HTTP status that ended a task is reported as itself.

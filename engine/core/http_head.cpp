@@ -27,6 +27,12 @@ std::optional<std::uint64_t> wholeNumber(std::string_view text) {
   return value;
 }
 
+std::string lowered(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
 // "HTTP/1.1 206 Partial Content" -> 206
 std::optional<int> statusOf(std::string_view line) {
   if (line.substr(0, 5) != "HTTP/") return std::nullopt;
@@ -84,6 +90,7 @@ std::optional<HttpHead> parseHttpHead(std::string_view text) {
     else if (sameLetters(name, "Last-Modified")) head.lastModified = std::string(value);
     else if (sameLetters(name, "Location")) head.location = std::string(value);
     else if (sameLetters(name, "Accept-Ranges")) head.acceptsByteRanges = sameLetters(value, "bytes");
+    else if (sameLetters(name, "Content-Encoding")) head.contentEncoding = lowered(value);
   }
   if (!statusSeen) return std::nullopt;
   return head;

@@ -20,6 +20,7 @@ struct HttpHead {
   std::string etag;
   std::string lastModified;
   std::string location;
+  std::string contentEncoding;  // lower case; empty when not sent
   bool acceptsByteRanges = false;
 };
 

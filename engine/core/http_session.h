@@ -1,6 +1,8 @@
 // One connection's HTTP client: GET requests with a byte range, redirects followed, time-outs
-// for connecting and for a stalled transfer. A session keeps its connection between requests
-// when the server allows. Implemented with libcurl on Linux and WinHTTP on Windows.
+// for connecting and for a stalled transfer. The body is asked for as it is stored
+// ("Accept-Encoding: identity"): byte ranges and sizes refer to those bytes. A session keeps its
+// connection between requests when the server allows. Implemented with libcurl on Linux and
+// WinHTTP on Windows.
 #pragma once
 #include <chrono>
 #include <cstddef>
@@ -37,7 +39,11 @@ enum class FetchEnd {
   stoppedBySink,  // the sink returned false
   cancelled,      // the cancel token fired
   failed,         // no connection, a time-out, a dropped connection, too many redirects
+  malformed,      // the server's answer is not HTTP that can be read
 };
+
+// The most body bytes a transport hands to its sink at once.
+constexpr std::size_t kReceiveChunk = 256 * 1024;
 
 struct FetchResult {
   FetchEnd end = FetchEnd::failed;
@@ -48,6 +54,9 @@ struct TransportSettings {
   std::chrono::seconds connectTimeout{15};
   std::chrono::seconds stallTimeout{30};
   int maxRedirects = 10;
+  // The socket's receive buffer, which bounds what is on its way when a transfer is cut short;
+  // 0 leaves it to the system. Where the system cannot be told (WinHTTP), it keeps its own.
+  std::uint32_t receiveBuffer = 0;
 };
 
 // Process-wide set-up and tear-down of the transport, around the engine's lifetime.

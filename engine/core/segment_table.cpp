@@ -1,6 +1,7 @@
 #include "engine/core/segment_table.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace starsail::engine {
 
@@ -23,35 +24,94 @@ std::optional<SegmentTable> SegmentTable::restored(std::vector<Segment> segments
   return table;
 }
 
-std::optional<std::size_t> SegmentTable::assign(int owner, std::uint64_t minPiece) {
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    Entry& e = entries_[i];
-    if (e.owner == kNoOwner && e.segment.next < e.segment.end) {
-      e.owner = owner;
-      return i;
+void SegmentTable::plan(std::size_t pieces, std::uint64_t minPiece) {
+  auto unownedLeft = [this] {
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) {
+      return e.owner == kNoOwner && e.unfinished();
+    }));
+  };
+  for (std::size_t count = unownedLeft(); count < pieces; ++count) {
+    auto largest = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->owner != kNoOwner || it->segment.end == kUnknownEnd) continue;
+      if (largest == entries_.end() || it->left() > largest->left()) largest = it;
     }
+    if (largest == entries_.end() || largest->left() < 2 * std::max<std::uint64_t>(minPiece, 1)) return;
+    splitAt(static_cast<std::size_t>(largest - entries_.begin()), largest->reserved + largest->left() / 2);
   }
-  auto largest = entries_.end();
-  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    if (it->owner == kNoOwner || it->segment.end == kUnknownEnd) continue;
-    if (largest == entries_.end() || it->left() > largest->left()) largest = it;
-  }
-  if (largest == entries_.end() || largest->left() < 2 * std::max<std::uint64_t>(minPiece, 1)) return std::nullopt;
-  const std::uint64_t split = largest->reserved + largest->left() / 2;
-  const Segment upper{split, largest->segment.end, split};
-  largest->segment.end = split;
-  entries_.push_back(Entry{upper, split, owner});
-  return entries_.size() - 1;
 }
 
-std::uint64_t SegmentTable::reserve(std::size_t index, std::uint64_t wanted) {
+void SegmentTable::splitAt(std::size_t index, std::uint64_t at) {
   Entry& e = entries_[index];
-  const std::uint64_t allowed = std::min(wanted, e.segment.end - e.segment.next);
-  e.reserved = e.segment.next + allowed;
+  if (e.segment.end == kUnknownEnd || at <= e.reserved || at >= e.segment.end) return;
+  const Segment upper{at, e.segment.end, at};
+  e.segment.end = at;
+  entries_.push_back(Entry{upper, at, kNoOwner});
+}
+
+std::optional<Assignment> SegmentTable::assign(int owner, const TakeOverRule& rule) {
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = entries_[i];
+    if (e.owner == kNoOwner && e.unfinished()) {
+      e.owner = owner;
+      return Assignment{i, std::nullopt};
+    }
+  }
+  const auto from = takeOver(owner, rule);
+  if (!from) return std::nullopt;
+  return Assignment{entries_.size() - 1, from};
+}
+
+// Splits the segment that would finish last, so that its owner and the taker end together;
+// the split is made only when it saves the taker's time for rule.minGain bytes or more.
+std::optional<std::size_t> SegmentTable::takeOver(int owner, const TakeOverRule& rule) {
+  struct Candidate {
+    std::size_t index = 0;
+    double finishSeconds = 0;
+    std::uint64_t ownerShare = 0;
+  };
+  std::optional<Candidate> best;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
+    if (e.owner == kNoOwner || e.segment.end == kUnknownEnd || e.left() == 0) continue;
+    // Unknown speeds count as alike; an owner that receives nothing finishes never.
+    const double so = (rule.ownerSpeed ? rule.ownerSpeed(e.owner) : std::nullopt).value_or(rule.takerSpeed.value_or(1.0));
+    const double st = rule.takerSpeed.value_or(so > 0 ? so : 1.0);
+    if (st <= 0) continue;
+    const auto left = static_cast<double>(e.left());
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    // Both end together: share / so == delay + (left - share) / st.
+    const double share = so <= 0 ? 0 : std::min(left, (left + st * rule.requestDelaySeconds) * so / (so + st));
+    // The owner's time for the taker's part, in bytes the taker fetches meanwhile.
+    const double gain = so <= 0 ? kNever : (left - share) * st / so;
+    if (gain < static_cast<double>(rule.minGain)) continue;
+    const double finish = so <= 0 ? kNever : left / so;
+    const Candidate candidate{i, finish, std::min(static_cast<std::uint64_t>(share), e.left() - 1)};
+    if (!best || candidate.finishSeconds > best->finishSeconds ||
+        (candidate.finishSeconds == best->finishSeconds && e.left() > entries_[best->index].left())) {
+      best = candidate;
+    }
+  }
+  if (!best) return std::nullopt;
+  Entry& victim = entries_[best->index];
+  const std::uint64_t split = victim.reserved + best->ownerShare;
+  const Segment upper{split, victim.segment.end, split};
+  victim.segment.end = split;
+  entries_.push_back(Entry{upper, split, owner});
+  return best->index;
+}
+
+std::uint64_t SegmentTable::claim(std::size_t index, std::uint64_t wanted) {
+  Entry& e = entries_[index];
+  const std::uint64_t allowed = std::min(wanted, e.left());
+  e.reserved += allowed;
   return allowed;
 }
 
-void SegmentTable::commit(std::size_t index) { entries_[index].segment.next = entries_[index].reserved; }
+void SegmentTable::commit(std::size_t index, std::uint64_t upTo) {
+  Entry& e = entries_[index];
+  e.segment.next = std::clamp(upTo, e.segment.next, e.reserved);
+}
 
 void SegmentTable::release(std::size_t index) {
   Entry& e = entries_[index];
@@ -77,10 +137,20 @@ std::uint64_t SegmentTable::doneBytes() const {
   return done;
 }
 
+std::uint64_t SegmentTable::claimedBytes() const {
+  std::uint64_t claimed = 0;
+  for (const Entry& e : entries_) claimed += e.reserved - e.segment.start;
+  return claimed;
+}
+
 bool SegmentTable::complete() const {
   return std::all_of(entries_.begin(), entries_.end(), [](const Entry& e) {
     return e.segment.end != kUnknownEnd && e.segment.next == e.segment.end;
   });
+}
+
+bool SegmentTable::othersAtWork() const {
+  return std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) { return e.owner != kNoOwner && e.unfinished(); });
 }
 
 std::vector<Segment> SegmentTable::segments() const {

@@ -1,13 +1,15 @@
 // Which byte ranges of the file are done, and which connection fetches which range.
 //
 // A segment [start, end) is written from `start` upwards; `next` is its first byte not yet on
-// disk. A connection owns one segment at a time. A connection that needs work takes an unowned
-// unfinished segment, or else the upper half of the segment with the most bytes left, whose
-// owner then stops at the split point. Bytes a connection is about to write are reserved, so a
-// split never lands inside them.
+// disk. A connection owns one segment at a time and claims bytes as they arrive, before they are
+// written; a split never lands in claimed bytes, so nothing a connection has received is lost
+// to a split. A connection that needs work takes an unowned unfinished segment, or else takes
+// over the upper part of the segment that would finish last, sized so that both finish
+// together (the taker's request delay counted); its owner then stops at the split point.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -21,6 +23,27 @@ struct Segment {
   bool operator==(const Segment&) const = default;
 };
 
+// What a connection in need of work weighs before it takes over part of another's segment.
+struct TakeOverRule {
+  // A split must save at least the time the taker needs for this many bytes: cutting a
+  // running transfer throws away what is on its way.
+  std::uint64_t minGain = 1;
+  // The speed (bytes per second) at which a segment's owner is fetching it; empty while not
+  // yet known, which counts as fast as the taker.
+  std::function<std::optional<double>(int owner)> ownerSpeed;
+  // How fast the taker is expected to fetch; empty when not known.
+  std::optional<double> takerSpeed;
+  // How long the taker's new request takes to bring its first byte; the split point leaves
+  // the taker that much less, and a piece too small to outlast it stays whole.
+  double requestDelaySeconds = 0;
+};
+
+struct Assignment {
+  std::size_t index = 0;                 // the segment to fetch
+  std::optional<std::size_t> splitFrom;  // the segment it was split from, if any
+  bool operator==(const Assignment&) const = default;
+};
+
 class SegmentTable {
  public:
   static constexpr std::uint64_t kUnknownEnd = std::numeric_limits<std::uint64_t>::max();
@@ -31,14 +54,21 @@ class SegmentTable {
   // The segments of a journal, when they tile [0, size) exactly; empty otherwise.
   static std::optional<SegmentTable> restored(std::vector<Segment> segments, std::uint64_t size);
 
-  // The segment `owner` should fetch next; empty when nothing is left to take. Only segments
-  // with at least twice minPiece bytes left unreserved are split.
-  std::optional<std::size_t> assign(int owner, std::uint64_t minPiece);
-  // Reserves up to `wanted` bytes from the segment's next byte; returns how many may be written.
-  std::uint64_t reserve(std::size_t index, std::uint64_t wanted);
-  // The reserved bytes are on disk.
-  void commit(std::size_t index);
-  // The owner gives the segment up (unwritten reservations are dropped).
+  // Halves the largest unowned unfinished segments until there are `pieces` of them, never
+  // leaving a half below `minPiece`: the connections about to start then each find their own.
+  void plan(std::size_t pieces, std::uint64_t minPiece);
+  // Ends the segment at `at`; its bytes from there on become an unowned segment. Nothing
+  // happens unless `at` lies after the segment's claimed bytes and before its end.
+  void splitAt(std::size_t index, std::uint64_t at);
+
+  // What `owner` should fetch next; empty when nothing is worth taking now.
+  std::optional<Assignment> assign(int owner, const TakeOverRule& rule);
+  // Claims up to `wanted` bytes after the segment's claimed ones; returns how many: fewer once
+  // the segment's end is reached.
+  std::uint64_t claim(std::size_t index, std::uint64_t wanted);
+  // The claimed bytes up to `upTo` are on disk.
+  void commit(std::size_t index, std::uint64_t upTo);
+  // The owner gives the segment up (unwritten claims are dropped).
   void release(std::size_t index);
   // The segment is fetched again from its start (a server that cannot resume).
   void rewind(std::size_t index);
@@ -46,17 +76,27 @@ class SegmentTable {
   void closeAtNext(std::size_t index);
 
   const Segment& segment(std::size_t index) const { return entries_[index].segment; }
+  int owner(std::size_t index) const { return entries_[index].owner; }
+  // Bytes of the segment nobody has claimed yet.
+  std::uint64_t unclaimed(std::size_t index) const { return entries_[index].left(); }
   std::uint64_t doneBytes() const;
+  // Bytes on disk or claimed on their way there.
+  std::uint64_t claimedBytes() const;
   bool complete() const;
+  // Some segment is unfinished but owned: work may still come free.
+  bool othersAtWork() const;
   std::vector<Segment> segments() const;
 
  private:
   struct Entry {
     Segment segment;
-    std::uint64_t reserved = 0;  // next <= reserved <= end
+    std::uint64_t reserved = 0;  // next <= reserved <= end: claimed up to here
     int owner = kNoOwner;
     std::uint64_t left() const { return segment.end - reserved; }
+    bool unfinished() const { return segment.next < segment.end; }
   };
+  std::optional<std::size_t> takeOver(int owner, const TakeOverRule& rule);
+
   std::vector<Entry> entries_;
 };
 

@@ -13,11 +13,13 @@ struct Settings {
   std::chrono::seconds connectTimeout{15};           // connect_timeout_seconds
   std::chrono::seconds stallTimeout{30};             // stall_timeout_seconds: no byte for this long drops the connection
   unsigned maxRetries = 10;                          // max_retries: failed tries in a row, without progress, per connection
+  std::chrono::seconds giveUpAfter{120};             // give_up_seconds: a download that gets no byte further for this long fails
   std::chrono::milliseconds retryDelay{500};         // retry_delay_ms: first wait after a failure; doubles each time
   std::chrono::milliseconds retryDelayMax{15000};    // retry_delay_max_ms
-  std::uint64_t minSegment = 1u << 20;               // min_segment_kib: pieces below twice this are not split
+  std::uint64_t minSegment = 1u << 20;               // min_segment_kib: a split must save the time of this many bytes (pieces below twice this are not halved)
   std::chrono::milliseconds checkpointInterval{1000};  // checkpoint_ms: how often progress is made durable
   unsigned maxRestarts = 3;                          // max_restarts: starts over after the server's file changed
+  std::uint32_t receiveBuffer = 512u << 10;          // receive_buffer_kib: per connection; bounds the bytes lost when a transfer is cut
 };
 
 Settings parseSettings(std::string_view text);

@@ -16,10 +16,11 @@ std::optional<std::filesystem::path> claimKeyOf(const TaskRequest& request) {
 
 }  // namespace
 
-Task::Task(TaskRequest request, Settings settings, TargetClaims& claims)
+Task::Task(TaskRequest request, Settings settings, TargetClaims& claims, ThreadReaper& reaper)
     : request_(std::move(request)),
       settings_(settings),
       claims_(claims),
+      reaper_(reaper),
       claimKey_(claimKeyOf(request_)),
       fileName_(request_.fileName) {}
 
@@ -82,6 +83,13 @@ void Task::shutdown() {
 }
 
 void Task::runThread() {
+  runUntilDone();
+  // Done: the thread goes to be joined now, unless start() or shutdown() has taken it already.
+  std::lock_guard lock(mutex_);
+  if (thread_.get_id() == std::this_thread::get_id()) reaper_.adopt(std::move(thread_));
+}
+
+void Task::runUntilDone() {
   for (;;) {
     RunOutcome outcome{RunEnd::stopped, FailCode::none, {}};
     const bool claimed = !claimKey_ || claims_.acquire(*claimKey_, [this] { stop(); }, [this] { return stopWanted_.load(); });

@@ -15,6 +15,7 @@
 #include "engine/core/settings.h"
 #include "engine/core/target_claims.h"
 #include "engine/core/task_request.h"
+#include "engine/core/thread_reaper.h"
 
 namespace starsail::engine {
 
@@ -28,7 +29,7 @@ struct TaskSnapshot {
 
 class Task {
  public:
-  Task(TaskRequest request, Settings settings, TargetClaims& claims);
+  Task(TaskRequest request, Settings settings, TargetClaims& claims, ThreadReaper& reaper);
   ~Task();
   Task(const Task&) = delete;
   Task& operator=(const Task&) = delete;
@@ -42,12 +43,14 @@ class Task {
 
  private:
   void runThread();
+  void runUntilDone();
   bool running() const { return state_ == XL_STAT_STARTING || state_ == XL_STAT_STOPPING; }
   void requestStop();  // with mutex_ held
 
   const TaskRequest request_;
   const Settings settings_;
   TargetClaims& claims_;
+  ThreadReaper& reaper_;
   const std::optional<std::filesystem::path> claimKey_;
 
   mutable std::mutex mutex_;

@@ -40,6 +40,7 @@ typedef void* XL_TASK;
 #define XL_FAIL_NO_SPACE 4       /* the disk is full or the file too large for it */
 #define XL_FAIL_WRITE 5          /* writing the data failed */
 #define XL_FAIL_CREATE_FILE 6    /* the folder, the temporary or the final file cannot be made */
+#define XL_FAIL_MALFORMED 7      /* the server's answers are not HTTP that can be read */
 
 /* Starts the engine; nonzero on success. Calling it again is harmless. */
 XL_API int XL_CALL XL_Init(void);

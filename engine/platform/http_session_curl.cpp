@@ -2,6 +2,7 @@
 // so that a transfer blocked on a silent server wakes at once when it is cancelled
 // (curl_multi_wakeup) instead of at its next time-out.
 #include <curl/curl.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +20,9 @@ struct EasyCleanup {
 struct MultiCleanup {
   void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
 };
+struct ListCleanup {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
 
 // Statuses after which curl, told to follow redirects, makes another request.
 bool isFollowedRedirect(const HttpHead& head) {
@@ -34,6 +38,7 @@ struct Transfer {
   std::string headText;
   bool headDelivered = false;
   bool stoppedBySink = false;
+  bool malformed = false;  // a head that is not HTTP
   Clock::time_point lastByte = Clock::now();  // for telling a stalled connection
 };
 
@@ -46,7 +51,10 @@ std::size_t onHeaderLine(char* data, std::size_t size, std::size_t count, void* 
   t.headText.append(line);
   if (line != "\r\n" && line != "\n") return bytes;
   const auto head = parseHttpHead(t.headText);
-  if (!head) return 0;  // not HTTP: fail the transfer
+  if (!head) {
+    t.malformed = true;
+    return 0;  // not HTTP: fail the transfer
+  }
   if (head->status < 200 || isFollowedRedirect(*head)) return bytes;
   t.headDelivered = true;
   if (!t.sink.onHead(*head)) {
@@ -68,6 +76,17 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) 
   return bytes;
 }
 
+// Answers curl refuses to read as HTTP.
+bool isMalformedAnswer(CURLcode code) {
+  return code == CURLE_WEIRD_SERVER_REPLY || code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_BAD_CONTENT_ENCODING;
+}
+
+int setReceiveBuffer(void* user, curl_socket_t socket, curlsocktype purpose) {
+  const int size = static_cast<int>(*static_cast<const std::uint32_t*>(user));
+  if (purpose == CURLSOCKTYPE_IPCXN && size > 0) setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+  return CURL_SOCKOPT_OK;
+}
+
 std::string rangeText(const FetchRequest& request) {
   std::string text = std::to_string(*request.first) + "-";
   if (request.last) text += std::to_string(*request.last);
@@ -84,6 +103,8 @@ struct HttpSession::Impl {
   TransportSettings settings;
   std::unique_ptr<CURLM, MultiCleanup> multi{curl_multi_init()};
   std::unique_ptr<CURL, EasyCleanup> easy{curl_easy_init()};
+  // The body as stored: ranges and sizes refer to those bytes.
+  std::unique_ptr<curl_slist, ListCleanup> headers{curl_slist_append(nullptr, "Accept-Encoding: identity")};
 
   void configure(const FetchRequest& request, Transfer& transfer, const std::string& range) {
     CURL* e = easy.get();
@@ -96,8 +117,11 @@ struct HttpSession::Impl {
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(settings.connectTimeout.count()));
     curl_easy_setopt(e, CURLOPT_TCP_KEEPALIVE, 1L);
-    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 256L * 1024);
+    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, static_cast<long>(kReceiveChunk));
     curl_easy_setopt(e, CURLOPT_USERAGENT, "StarSail-xldl/1.0");
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(e, CURLOPT_SOCKOPTFUNCTION, setReceiveBuffer);
+    curl_easy_setopt(e, CURLOPT_SOCKOPTDATA, &settings.receiveBuffer);
     if (!request.referer.empty()) curl_easy_setopt(e, CURLOPT_REFERER, request.referer.c_str());
     if (!request.cookies.empty()) curl_easy_setopt(e, CURLOPT_COOKIE, request.cookies.c_str());
     if (request.first) curl_easy_setopt(e, CURLOPT_RANGE, range.c_str());
@@ -115,7 +139,7 @@ HttpSession::HttpSession(const TransportSettings& settings) : impl_(std::make_un
 HttpSession::~HttpSession() = default;
 
 FetchResult HttpSession::fetch(const FetchRequest& request, FetchSink& sink, CancelToken& cancel) {
-  if (!impl_->multi || !impl_->easy) return FetchResult{FetchEnd::failed, "libcurl could not start"};
+  if (!impl_->multi || !impl_->easy || !impl_->headers) return FetchResult{FetchEnd::failed, "libcurl could not start"};
   Transfer transfer{sink};
   const std::string range = request.first ? rangeText(request) : std::string();
   impl_->configure(request, transfer, range);
@@ -162,6 +186,7 @@ FetchResult HttpSession::fetch(const FetchRequest& request, FetchSink& sink, Can
   if (stalled) return FetchResult{FetchEnd::failed, "no data within the stall time-out"};
   if (transfer.stoppedBySink) return FetchResult{FetchEnd::stoppedBySink, {}};
   if (code == CURLE_OK) return FetchResult{FetchEnd::finished, {}};
+  if (transfer.malformed || isMalformedAnswer(code)) return FetchResult{FetchEnd::malformed, curl_easy_strerror(code)};
   return FetchResult{FetchEnd::failed, curl_easy_strerror(code)};
 }
 

@@ -123,15 +123,17 @@ class AsyncRequest {
   Completion completion_;
 };
 
-enum class Wait { completed, failed, cancelled };
+enum class Wait { completed, failed, malformed, cancelled };
 
 // Waits for the step WinHTTP is running, or for the cancel event.
 Wait waitForStep(AsyncRequest& request, HANDLE cancelled, std::string& error) {
   const HANDLE events[] = {request.completion().done.get(), cancelled};
   if (WaitForMultipleObjects(2, events, FALSE, INFINITE) != WAIT_OBJECT_0) return Wait::cancelled;
-  if (request.completion().error == 0) return Wait::completed;
-  error = "WinHTTP error " + std::to_string(request.completion().error);
-  return Wait::failed;
+  const DWORD code = request.completion().error;
+  if (code == 0) return Wait::completed;
+  error = "WinHTTP error " + std::to_string(code);
+  return code == ERROR_WINHTTP_INVALID_SERVER_RESPONSE || code == ERROR_WINHTTP_UNRECOGNIZED_SCHEME ? Wait::malformed
+                                                                                                    : Wait::failed;
 }
 
 std::string rawHeaders(HINTERNET request) {
@@ -148,7 +150,7 @@ std::string rawHeaders(HINTERNET request) {
 }
 
 std::wstring requestHeaders(const FetchRequest& request) {
-  std::string headers;
+  std::string headers = "Accept-Encoding: identity\r\n";  // the body as stored
   if (request.first) {
     headers += "Range: bytes=" + std::to_string(*request.first) + "-";
     if (request.last) headers += std::to_string(*request.last);
@@ -159,7 +161,7 @@ std::wstring requestHeaders(const FetchRequest& request) {
   return wideFromUtf8(headers);
 }
 
-constexpr DWORD kReadSize = 256 * 1024;
+constexpr DWORD kReadSize = kReceiveChunk;
 
 }  // namespace
 
@@ -222,18 +224,18 @@ FetchResult HttpSession::fetch(const FetchRequest& request, FetchSink& sink, Can
     return waitForStep(http, cancelled.get(), error);
   };
   auto ended = [&](Wait wait) {
-    return wait == Wait::cancelled ? FetchResult{FetchEnd::cancelled, {}} : FetchResult{FetchEnd::failed, error};
+    if (wait == Wait::cancelled) return FetchResult{FetchEnd::cancelled, {}};
+    return FetchResult{wait == Wait::malformed ? FetchEnd::malformed : FetchEnd::failed, error};
   };
 
-  Wait wait = step(WinHttpSendRequest(http.get(), headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
-                                      headers.empty() ? 0 : static_cast<DWORD>(-1L), WINHTTP_NO_REQUEST_DATA, 0, 0,
-                                      reinterpret_cast<DWORD_PTR>(&http.completion())));
+  Wait wait = step(WinHttpSendRequest(http.get(), headers.c_str(), static_cast<DWORD>(-1L), WINHTTP_NO_REQUEST_DATA,
+                                      0, 0, reinterpret_cast<DWORD_PTR>(&http.completion())));
   if (wait != Wait::completed) return ended(wait);
   wait = step(WinHttpReceiveResponse(http.get(), nullptr));
   if (wait != Wait::completed) return ended(wait);
 
   const auto head = parseHttpHead(rawHeaders(http.get()));
-  if (!head) return FetchResult{FetchEnd::failed, "not an HTTP answer"};
+  if (!head) return FetchResult{FetchEnd::malformed, "not an HTTP answer"};
   if (!sink.onHead(*head)) return FetchResult{FetchEnd::stoppedBySink, {}};
   for (;;) {
     wait = step(WinHttpReadData(http.get(), impl_->buffer.data(), kReadSize, nullptr));

@@ -55,8 +55,7 @@ bool toldToFail(const std::wstring& name) {
 
 int wmain() {
   const std::wstring commandLine = GetCommandLineW();
-  append(starsail::win32::narrow(commandLine) + "
-");
+  append(starsail::win32::narrow(commandLine) + "\r\n");
   if (toldToFail(ownName())) return 1;
   if (ownName() != L"bcdedit.exe") return 0;
   if (commandLine.find(L" /create ") != std::wstring::npos) print(createdAnswer);

@@ -1,6 +1,7 @@
-#include "engine/tests/support/fault_server.h"
+#include "tests/engine/support/fault_server.h"
 
 #include <arpa/inet.h>
+#include <linux/tcp.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -132,8 +133,16 @@ void FaultServer::acceptLoop() {
       continue;
     }
     if (client < 0) continue;
+    // Workers that have served their connection have let go of mutex_ for good: join them, so
+    // that a long test does not pile up their stacks.
+    for (const int number : finishedWorkers_) {
+      workers_[number].join();
+      workers_.erase(number);
+    }
+    finishedWorkers_.clear();
     clients_.push_back(client);
-    workers_.emplace_back(&FaultServer::serve, this, client, requests_++);
+    const int number = requests_++;
+    workers_.emplace(number, std::thread(&FaultServer::serve, this, client, number));
   }
 }
 
@@ -147,7 +156,7 @@ void FaultServer::stop() {
     changed_.notify_all();
   }
   acceptThread_.join();
-  for (std::thread& worker : workers_) worker.join();
+  for (auto& [number, worker] : workers_) worker.join();
   if (listener_ >= 0) ::close(listener_);
   listener_ = -1;
 }
@@ -167,6 +176,11 @@ std::vector<std::int64_t> FaultServer::rangeStarts() const {
   return rangeStarts_;
 }
 
+std::vector<std::string> FaultServer::acceptEncodings() const {
+  std::lock_guard lock(mutex_);
+  return acceptEncodings_;
+}
+
 const ServedFile& FaultServer::servedNow() const {
   std::lock_guard lock(mutex_);
   return *file_;
@@ -177,6 +191,10 @@ void FaultServer::cutAllClients() {
 }
 
 void FaultServer::serve(int client, int requestNumber) {
+  {
+    std::lock_guard lock(mutex_);
+    connections_[requestNumber].socket = client;
+  }
   bool cut = false;
   if (const auto head = readRequestHead(client)) {
     const std::string path = head->substr(4, head->find(' ', 4) - 4);
@@ -187,20 +205,28 @@ void FaultServer::serve(int client, int requestNumber) {
       std::lock_guard lock(mutex_);
       file = file_;
       rangeStarts_.push_back(requested ? static_cast<std::int64_t>(requested->first) : -1);
+      acceptEncodings_.push_back(headerValue(*head, "accept-encoding"));
     }
     const std::uint64_t size = file->bytes.size();
     const std::string validators = "ETag: " + file->etag + "\r\nLast-Modified: " + file->lastModified + "\r\n";
     const ByteRange range = requested.value_or(ByteRange{});
     const bool ranged = faults_.ranges && requested.has_value();
-    if (faults_.status != 0) {
-      sendText(client, "HTTP/1.1 " + std::to_string(faults_.status) + " Fault\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    if (faults_.silent) {
+      waitForStop();
+    } else if (!faults_.garbage.empty()) {
+      sendHead(client, requestNumber, faults_.garbage);
+    } else if (faults_.status != 0) {
+      sendHead(client, requestNumber,
+               "HTTP/1.1 " + std::to_string(faults_.status) + " Fault\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     } else if (path == "/redirect") {
-      sendText(client, "HTTP/1.1 302 Found\r\nLocation: " + url("/file.bin") + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+      sendHead(client, requestNumber,
+               "HTTP/1.1 302 Found\r\nLocation: " + url("/file.bin") + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     } else if (path != "/file.bin") {
-      sendText(client, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+      sendHead(client, requestNumber, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     } else if (ranged && range.first >= size) {
-      sendText(client, "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */" + std::to_string(size) +
-                           "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+      sendHead(client, requestNumber,
+               "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */" + std::to_string(size) +
+                   "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     } else if (ranged) {
       const std::uint64_t last = std::min(range.last.value_or(size - 1), size - 1);
       const std::uint64_t count = last - range.first + 1;
@@ -208,26 +234,78 @@ void FaultServer::serve(int client, int requestNumber) {
                                   std::to_string(last) + "/" + std::to_string(size) + "\r\nContent-Length: " +
                                   std::to_string(count) + "\r\nAccept-Ranges: bytes\r\n" + validators +
                                   "Connection: close\r\n\r\n";
-      cut = !sendText(client, head206) || !sendBody(client, *file, range.first, count, requestNumber);
+      cut = !sendHead(client, requestNumber, head206) || !sendBody(client, *file, range.first, count, requestNumber);
     } else {
       const std::string head200 = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(size) + "\r\n" +
                                   (faults_.ranges ? "Accept-Ranges: bytes\r\n" : "") + validators +
                                   "Connection: close\r\n\r\n";
-      cut = !sendText(client, head200) || !sendBody(client, *file, 0, size, requestNumber);
+      cut = !sendHead(client, requestNumber, head200) || !sendBody(client, *file, 0, size, requestNumber);
     }
   }
+  settle(requestNumber, cut);
   std::lock_guard lock(mutex_);
   if (cut) cutHard(client);
   clients_.erase(std::find(clients_.begin(), clients_.end(), client));
   ::close(client);
+  finishedWorkers_.push_back(requestNumber);
+}
+
+bool FaultServer::sendHead(int client, int requestNumber, const std::string& head) {
+  {
+    std::lock_guard lock(mutex_);
+    connections_[requestNumber].headBytes += head.size();
+  }
+  return sendText(client, head);
+}
+
+void FaultServer::waitForStop() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return stopping_; });
+}
+
+void FaultServer::settle(int requestNumber, bool cutByServer) {
+  int socket = -1;
+  {
+    std::lock_guard lock(mutex_);
+    socket = connections_[requestNumber].socket;
+  }
+  if (!cutByServer) {
+    // The answer is out: wait for the client to close its end, so that everything it
+    // received has been acknowledged (stop() ends the wait).
+    ::shutdown(socket, SHUT_WR);
+    char scratch[4096];
+    while (::recv(socket, scratch, sizeof scratch, 0) > 0) {
+    }
+  }
+  std::lock_guard lock(mutex_);
+  Connection& connection = connections_[requestNumber];
+  connection.received = bodyReceived(connection);
+}
+
+std::uint64_t FaultServer::bodyReceived(const Connection& connection) const {
+  if (connection.received) return *connection.received;
+  tcp_info info{};
+  socklen_t length = sizeof info;
+  if (connection.socket < 0 || ::getsockopt(connection.socket, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) return 0;
+  // The acknowledged bytes are the head, then the body (then one for the closing FIN).
+  const std::uint64_t acked = info.tcpi_bytes_acked;
+  return acked <= connection.headBytes ? 0 : std::min(acked - connection.headBytes, connection.bodyBytes);
+}
+
+std::uint64_t FaultServer::bodyBytesReceived() const {
+  std::lock_guard lock(mutex_);
+  std::uint64_t total = 0;
+  for (const auto& [number, connection] : connections_) total += bodyReceived(connection);
+  return total;
 }
 
 bool FaultServer::sendBody(int client, const ServedFile& file, std::uint64_t first, std::uint64_t count,
                            int requestNumber) {
   if (requestNumber == faults_.shortBodyRequest) count /= 2;  // then a clean close: a short body
+  const bool crawling = requestNumber == faults_.crawlRequest;
   std::uint64_t sent = 0;
   while (sent < count) {
-    std::uint64_t n = std::min<std::uint64_t>(kChunk, count - sent);
+    std::uint64_t n = std::min<std::uint64_t>(crawling ? 1 : kChunk, count - sent);
     {
       std::unique_lock lock(mutex_);
       changed_.wait(lock, [this] { return stopping_ || !held_ || released_; });
@@ -235,12 +313,16 @@ bool FaultServer::sendBody(int client, const ServedFile& file, std::uint64_t fir
         changed_.wait(lock, [this] { return stopping_; });  // silent, connection open
         return false;
       }
+      if (crawling && sent > 0) changed_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_; });
       if (stopping_) return false;
       if (requestNumber == faults_.stallRequest) n = std::min(n, faults_.stallAfter - sent);
     }
     const bool cutAfter = account(n);
+    {
+      std::lock_guard lock(mutex_);
+      connections_[requestNumber].bodyBytes += n;  // counted before it goes, so that it is never acknowledged uncounted
+    }
     if (n > 0 && !sendAll(client, file.bytes.data() + first + sent, n)) return false;
-    bodySent_ += n;
     sent += n;
     if (cutAfter) return false;
   }

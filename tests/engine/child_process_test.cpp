@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "engine/core/journal.h"
-#include "engine/tests/support/child_process.h"
-#include "engine/tests/support/engine_fixture.h"
+#include "tests/engine/support/child_process.h"
+#include "tests/engine/support/engine_fixture.h"
 
 namespace starsail::engine::testing {
 namespace {
@@ -31,7 +31,7 @@ TEST_F(ChildDownload, KilledHalfWayItResumesWithTheSameBytesFetchingFarLessThanT
   const std::size_t size = 48 * kMiB;
   const ServedFile file = servedFile(size, 7);
   FaultServer server(file, Faults{.holdAfter = 36 * kMiB});
-  const auto childEngine = folder / "child-engine";
+  const std::filesystem::path childEngine = folder / "child-engine";
   EngineLibrary copy(XLDL_LIBRARY, childEngine, kTestSettings);  // the child loads this copy
 
   ChildProcess child({XLDL_FETCH, (childEngine / "libxldl.so").string(), server.url(), saveTo.string(), "image.gho"});
@@ -49,16 +49,18 @@ TEST_F(ChildDownload, KilledHalfWayItResumesWithTheSameBytesFetchingFarLessThanT
   child.wait();
   ASSERT_FALSE(std::filesystem::exists(saveTo / "image.gho"));
 
-  const std::uint64_t sentBeforeResume = server.bodyBytesSent();
+  const std::uint64_t receivedBeforeResume = server.bodyBytesReceived();
+  const int requestsBeforeResume = server.requests();
   server.release();
   const XL_TASK task = startDownload(server, "image.gho");
   EXPECT_EQ(waitUntil(*engine, task, isFinal).stat, XL_STAT_COMPLETE);
   EXPECT_TRUE(fileBytes(saveTo / "image.gho") == file.bytes);
-  // Fetched again: what the journal did not have, and what was in flight when the resumed
-  // pieces were split between connections; far from the whole file.
-  const std::uint64_t fetchedAgain = server.bodyBytesSent() - sentBeforeResume;
+  // Fetched again: what the journal did not have, and what the resume's requests had on their
+  // way when pieces they were fetching were taken over.
+  const std::uint64_t fetchedAgain = server.bodyBytesReceived() - receivedBeforeResume;
+  const auto requestsMade = static_cast<std::uint64_t>(server.requests() - requestsBeforeResume);
   RecordProperty("fetched_again_bytes", std::to_string(fetchedAgain));
-  EXPECT_LE(fetchedAgain, size - journalDone + 4 * 2 * kMiB);
+  EXPECT_LE(fetchedAgain, size - journalDone + requestsMade * kInFlightPerRequest);
 }
 
 TEST_F(ChildDownload, AFullDiskEndsTheTaskWithTheNoSpaceCode) {

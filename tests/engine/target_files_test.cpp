@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 
-#include "engine/tests/support/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace starsail::engine {
 namespace {
@@ -45,11 +44,11 @@ TEST(TargetFiles, PartAndJournalLiveBesideTheFinalName) {
 }
 
 TEST(TargetFiles, FreeNameCountsUpBesideTakenOnes) {
-  testing::TempFolder folder;
-  EXPECT_EQ(freeNameFor(folder / "x.gho"), folder / "x.gho");
-  std::ofstream(folder / "x.gho") << "1";
-  std::ofstream(folder / "x (1).gho") << "2";
-  EXPECT_EQ(freeNameFor(folder / "x.gho"), folder / "x (2).gho");
+  starsail::testing::TempFolder folder;
+  EXPECT_EQ(freeNameFor(folder.path() / "x.gho"), folder.path() / "x.gho");
+  folder.write("x.gho", "1");
+  folder.write("x (1).gho", "2");
+  EXPECT_EQ(freeNameFor(folder.path() / "x.gho"), folder.path() / "x (2).gho");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/tests/support/test_files.h"
+#include "tests/engine/support/test_files.h"
 
 namespace starsail::engine::testing {
 

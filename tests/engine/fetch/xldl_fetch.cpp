@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/tests/support/task_driver.h"
+#include "tests/engine/support/task_driver.h"
 
 int main(int argc, char** argv) {
   using namespace starsail::engine::testing;

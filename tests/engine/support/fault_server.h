@@ -1,14 +1,18 @@
 // A small HTTP/1.1 file server on 127.0.0.1 for the engine's tests, with faults to inject:
 // dropped connections, a stall, a short body, a file replaced mid-way, an outage, no Range
-// support, a fixed error status, and a hold that freezes every transfer until released.
-// It serves "/file.bin" (ETag, Last-Modified, Range), "/redirect" (302 to /file.bin) and
-// answers 404 for anything else. Every response closes its connection.
+// support, a fixed error status, a crawling transfer, no answer at all, an answer that is not
+// HTTP, and a hold that freezes every transfer until released. It serves "/file.bin" (ETag,
+// Last-Modified, Range), "/redirect" (302 to /file.bin) and answers 404 for anything else.
+// Every response closes its connection. It counts the body bytes its clients received: what
+// their end of the connection acknowledged, not what is still on its way or was written after
+// they went away.
 #pragma once
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -37,6 +41,9 @@ struct Faults {
   std::uint64_t outageAfter = 0;       // after this many body bytes: everything closed, no listening...
   std::chrono::milliseconds outage{0};  // ...for this long, then serving again on the same port
   std::uint64_t holdAfter = 0;         // after this many body bytes every transfer waits for release()
+  int crawlRequest = -1;               // this request's body goes out at one byte a second
+  bool silent = false;                 // read each request and never answer it
+  std::string garbage;                 // not empty: the answer to every request, then a close
 };
 
 class FaultServer {
@@ -53,17 +60,33 @@ class FaultServer {
   // Stops serving; the port is left unused, so requests to it are refused.
   void stop();
 
-  // Body bytes the server handed to its sockets.
-  std::uint64_t bodyBytesSent() const { return bodySent_; }
+  // Body bytes the clients received so far.
+  std::uint64_t bodyBytesReceived() const;
   int requests() const { return requests_; }
   // The first byte of each ranged request received ("-1" for none).
   std::vector<std::int64_t> rangeStarts() const;
+  // The Accept-Encoding header of each request received ("" for none).
+  std::vector<std::string> acceptEncodings() const;
   const ServedFile& servedNow() const;
 
  private:
   void listen();
   void acceptLoop();
+  struct Connection {
+    int socket = -1;
+    std::uint64_t headBytes = 0;   // written before the body
+    std::uint64_t bodyBytes = 0;   // body bytes written
+    std::optional<std::uint64_t> received;  // final count, once the client has gone
+  };
+
   void serve(int client, int requestNumber);
+  // Body bytes of the connection its client has acknowledged; with mutex_ held.
+  std::uint64_t bodyReceived(const Connection& connection) const;
+  // Waits until the client has closed its end (or the server stops), then counts for good.
+  void settle(int requestNumber, bool cutByServer);
+  bool sendHead(int client, int requestNumber, const std::string& head);
+  // Answers nothing until the server stops; the connection stays open.
+  void waitForStop();
   // Sends the body bytes [first, first + count); false when the connection was cut.
   bool sendBody(int client, const ServedFile& file, std::uint64_t first, std::uint64_t count, int requestNumber);
   // Cuts `n` down to the bytes that may go out before the next fault, counts them and fires
@@ -80,8 +103,11 @@ class FaultServer {
   std::condition_variable changed_;
   std::shared_ptr<const ServedFile> file_;
   std::vector<int> clients_;
-  std::vector<std::thread> workers_;
+  std::map<int, std::thread> workers_;  // by request number
+  std::vector<int> finishedWorkers_;
   std::vector<std::int64_t> rangeStarts_;
+  std::vector<std::string> acceptEncodings_;
+  std::map<int, Connection> connections_;  // by request number
   bool stopping_ = false;
   bool held_ = false;
   bool released_ = false;
@@ -91,7 +117,6 @@ class FaultServer {
   int drops_ = 0;
   std::uint64_t nextDrop_ = 0;
   std::uint64_t scheduled_ = 0;  // body bytes let through the faults so far
-  std::atomic<std::uint64_t> bodySent_{0};
   std::atomic<int> requests_{0};
 };
 

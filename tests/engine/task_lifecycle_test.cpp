@@ -6,7 +6,8 @@
 #include <fstream>
 
 #include "engine/core/journal.h"
-#include "engine/tests/support/engine_fixture.h"
+#include "tests/engine/support/engine_fixture.h"
+#include "tests/engine/support/resume_checks.h"
 
 namespace starsail::engine::testing {
 namespace {
@@ -26,12 +27,13 @@ TEST_F(EngineTask, GoesFromPausedThroughStartingAndDownloadingToComplete) {
 
   std::vector<int> states;
   ASSERT_EQ(engine->XL_StartTask(task), 1);
+  // The other connections open once the first answer is in; the hold keeps them all alive.
   const TaskInfo midway = waitUntil(
-      *engine, task, [](const TaskInfo& i) { return i.stat == XL_STAT_DOWNLOADING && i.downloaded > 0; }, &states);
+      *engine, task,
+      [](const TaskInfo& i) { return i.stat == XL_STAT_DOWNLOADING && i.downloaded > 0 && i.sources >= 2; }, &states);
   EXPECT_EQ(midway.totalSize, static_cast<std::int64_t>(16 * kMiB));
   EXPECT_GT(midway.percent, 0.0f);
   EXPECT_LT(midway.percent, 1.0f);
-  EXPECT_GE(midway.sources, 2);
   EXPECT_GT(midway.speed, 0);
   EXPECT_TRUE(midway.originUsable);
 
@@ -68,24 +70,19 @@ TEST_F(EngineTask, StopKeepsThePartialFileAndStartContinuesIt) {
   ASSERT_TRUE(std::filesystem::exists(saveTo / "image.gho.part"));
 
   const std::size_t requestsBeforeResume = server.rangeStarts().size();
-  const std::uint64_t sentBeforeResume = server.bodyBytesSent();
+  const std::uint64_t receivedBeforeResume = server.bodyBytesReceived();
   server.release();
   ASSERT_EQ(engine->XL_StartTask(task), 1);
   EXPECT_EQ(waitUntil(*engine, task, isFinal).stat, XL_STAT_COMPLETE);
   EXPECT_TRUE(fileBytes(saveTo / "image.gho") == file.bytes);
 
-  // No request of the resume starts inside bytes the journal had as done.
   const auto starts = server.rangeStarts();
-  for (std::size_t i = requestsBeforeResume; i < starts.size(); ++i) {
-    ASSERT_GE(starts[i], 0) << "a resume request without a range";
-    for (const Segment& s : journal->segments) {
-      EXPECT_FALSE(static_cast<std::uint64_t>(starts[i]) >= s.start && static_cast<std::uint64_t>(starts[i]) < s.next)
-          << "request from " << starts[i] << " repeats done bytes";
-    }
-  }
-  // What was fetched again is what was missing, plus what was in flight when pieces were split.
+  expectResumedFrom(*journal, starts, requestsBeforeResume);
+  // Fetched again: what was missing, and what the resume's requests had on their way when
+  // pieces they were fetching were taken over.
   const std::uint64_t missing = 48 * kMiB - static_cast<std::uint64_t>(paused.downloaded);
-  EXPECT_LT(server.bodyBytesSent() - sentBeforeResume, missing + 4 * 2 * kMiB);
+  const std::uint64_t requestsMade = starts.size() - requestsBeforeResume;
+  EXPECT_LE(server.bodyBytesReceived() - receivedBeforeResume, missing + requestsMade * kInFlightPerRequest);
 }
 
 TEST_F(EngineTask, DeleteReportsCancelledWithoutAFailureCode) {
@@ -167,12 +164,12 @@ TEST_F(EngineTask, WithoutResumeAPartialFileIsDownloadedAgain) {
   engine->XL_StopTask(first);
   waitForState(first, XL_STAT_PAUSED);
 
-  const std::uint64_t sentBefore = server.bodyBytesSent();
+  const std::uint64_t receivedBefore = server.bodyBytesReceived();
   server.release();
   const XL_TASK again = startDownload(server, "image.gho", TaskOptions{.resume = false});
   EXPECT_EQ(waitUntil(*engine, again, isFinal).stat, XL_STAT_COMPLETE);
   EXPECT_TRUE(fileBytes(saveTo / "image.gho") == file.bytes);
-  EXPECT_GE(server.bodyBytesSent() - sentBefore, 16 * kMiB);
+  EXPECT_GE(server.bodyBytesReceived() - receivedBefore, 16 * kMiB);
 }
 
 TEST_F(EngineTask, ASecondTaskForTheSameFileTakesTheDownloadOver) {

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "engine/tests/support/engine_library.h"
-#include "engine/tests/support/task_driver.h"
-#include "engine/tests/support/temp_folder.h"
-#include "engine/tests/support/test_files.h"
+#include "tests/engine/support/engine_library.h"
+#include "tests/engine/support/task_driver.h"
+#include "tests/support/temp_folder.h"
+#include "tests/engine/support/test_files.h"
 
 namespace starsail::engine::testing {
 
@@ -33,7 +33,7 @@ class EngineFixture : public ::testing::Test {
     });
   }
 
-  TempFolder folder;
+  starsail::testing::TempFolder folder;
   const std::filesystem::path saveTo = folder / "images";
   std::unique_ptr<EngineLibrary> engine;
 };

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/tests/support/engine_library.h"
+#include "tests/engine/support/engine_library.h"
 
 namespace starsail::engine::testing {
 

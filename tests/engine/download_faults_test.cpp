@@ -5,10 +5,10 @@
 
 #include <functional>
 
-#include "engine/tests/support/engine_library.h"
-#include "engine/tests/support/task_driver.h"
-#include "engine/tests/support/temp_folder.h"
-#include "engine/tests/support/test_files.h"
+#include "tests/engine/support/engine_library.h"
+#include "tests/engine/support/task_driver.h"
+#include "tests/engine/support/test_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace starsail::engine::testing {
 namespace {
@@ -21,6 +21,7 @@ struct FaultCase {
   bool serverDown = false;
   bool withoutValidators = false;  // the server sends neither ETag nor Last-Modified
   int expectedFailure = 0;         // 0: the download must complete
+  std::string settings;            // lines added to the test settings
   std::function<void(const FaultServer&)> alsoCheck;
 };
 
@@ -36,6 +37,9 @@ std::vector<FaultCase> faultCases() {
     int ranged = 0;
     for (const auto start : server.rangeStarts()) ranged += start > 0;
     EXPECT_GE(ranged, 3) << "the file was not split between connections";
+    for (const std::string& encoding : server.acceptEncodings()) EXPECT_EQ(encoding, "identity");
+    // No request asks for another's piece; only a request cut short wastes what it had on the way.
+    EXPECT_LE(server.bodyBytesReceived(), 24 * kMiB + static_cast<std::uint64_t>(server.requests()) * kInFlightPerRequest);
   };
   add("drops_every_2MiB").faults.dropEvery = 2 * kMiB;
   {
@@ -60,6 +64,34 @@ std::vector<FaultCase> faultCases() {
     c.faults.ranges = false;
     c.faults.dropEvery = 3 * kMiB;
     c.faults.maxDrops = 2;
+  }
+  {
+    // Always cut at the same point, and no ranges: each try throws the last one's bytes away.
+    FaultCase& c = add("no_ranges_always_cut");
+    c.size = 8 * kMiB;
+    c.faults.ranges = false;
+    c.faults.dropEvery = 3 * kMiB;
+    c.expectedFailure = XL_FAIL_NETWORK;
+    c.alsoCheck = [](const FaultServer& server) {
+      EXPECT_LE(server.bodyBytesReceived(), (kTestMaxRetries + 1) * 3 * kMiB) << "retries that went on and on";
+    };
+  }
+  {
+    // Retries would go on for half an hour: the time without progress ends it.
+    FaultCase& c = add("silent_server");
+    c.faults.silent = true;
+    c.settings = "max_retries = 1000\ngive_up_seconds = 3\n";
+    c.expectedFailure = XL_FAIL_NETWORK;
+  }
+  {
+    FaultCase& c = add("crawling_piece");
+    c.faults.crawlRequest = 1;  // one of the pieces planned after the first request
+  }
+  for (const auto& [label, answer] : {std::pair{"not_http", "SSH-2.0-OpenSSH_9.2\r\n\r\n"},
+                                      std::pair{"broken_status_line", "HTTP/1.1 2x0 OK\r\nContent-Length: 5\r\n\r\nhello"}}) {
+    FaultCase& c = add(label);
+    c.faults.garbage = answer;
+    c.expectedFailure = XL_FAIL_MALFORMED;
   }
   add("redirect").path = "/redirect";
   add("empty_file").size = 0;
@@ -103,15 +135,15 @@ class DownloadFaults : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(DownloadFaults, EndsWithTheServersBytesOrAFailureCode) {
   const FaultCase& c = GetParam();
-  TempFolder folder;
+  starsail::testing::TempFolder folder;
   ServedFile original = servedFile(c.size, 1);
   if (c.withoutValidators) original.etag.clear(), original.lastModified.clear();
   FaultServer server(original, c.faults);
   if (c.serverDown) server.stop();
-  EngineLibrary engine(XLDL_LIBRARY, folder / "engine", kTestSettings);
+  EngineLibrary engine(XLDL_LIBRARY, folder / "engine", kTestSettings + c.settings);
   ASSERT_EQ(engine.XL_Init(), 1);
 
-  const auto saveTo = folder / "images";
+  const std::filesystem::path saveTo = folder / "images";
   const XL_TASK task = createTask(engine, server.url(c.path), saveTo, "image.gho");
   ASSERT_NE(task, nullptr);
   engine.XL_StartTask(task);

@@ -1,4 +1,4 @@
-#include "engine/tests/support/task_driver.h"
+#include "tests/engine/support/task_driver.h"
 
 #include <chrono>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "engine/tests/support/engine_library.h"
+#include "tests/engine/support/engine_library.h"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,4 @@
-#include "engine/tests/support/child_process.h"
+#include "tests/engine/support/child_process.h"
 
 #include <signal.h>
 #include <sys/wait.h>

@@ -1,0 +1,219 @@
+#include "engine/core/segment_table.h"
+
+#include <gtest/gtest.h>
+
+namespace starsail::engine {
+namespace {
+
+constexpr std::uint64_t kMiB = 1 << 20;
+
+// Writes `bytes` into the piece as a connection does: claim as they arrive, then commit.
+void write(SegmentTable& table, std::size_t index, std::uint64_t bytes) {
+  const std::uint64_t from = table.segment(index).next;
+  ASSERT_EQ(table.claim(index, bytes), bytes);
+  table.commit(index, from + bytes);
+}
+
+// Speeds unknown: pieces are halved, and only when each half has at least `minGain` bytes.
+TakeOverRule alike(std::uint64_t minGain) { return TakeOverRule{minGain, nullptr, std::nullopt}; }
+
+std::optional<std::size_t> take(SegmentTable& table, int owner, std::uint64_t minGain) {
+  const auto given = table.assign(owner, alike(minGain));
+  return given ? std::optional<std::size_t>(given->index) : std::nullopt;
+}
+
+TEST(SegmentTable, WithSpeedsUnknownLaterConnectionsHalveThePieceLeftLongest) {
+  SegmentTable table = SegmentTable::whole(16 * kMiB);
+  EXPECT_EQ(take(table, 0, kMiB), 0u);
+  write(table, 0, 2 * kMiB);
+
+  const auto second = table.assign(1, alike(kMiB));
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->splitFrom, 0u);
+  // Half of what is left of the first piece (2..16 MiB): it now ends at 9 MiB.
+  EXPECT_EQ(table.segment(0), (Segment{0, 9 * kMiB, 2 * kMiB}));
+  EXPECT_EQ(table.segment(second->index), (Segment{9 * kMiB, 16 * kMiB, 9 * kMiB}));
+
+  write(table, 0, kMiB);  // the first has 6 MiB left, the second 7 MiB
+  const auto third = take(table, 2, kMiB);
+  ASSERT_TRUE(third);
+  EXPECT_EQ(table.segment(second->index).end, 25 * kMiB / 2);
+  EXPECT_EQ(table.segment(*third), (Segment{25 * kMiB / 2, 16 * kMiB, 25 * kMiB / 2}));
+  EXPECT_EQ(table.segment(0).end, 9 * kMiB);
+}
+
+TEST(SegmentTable, PiecesBelowTwiceTheMinimumAreNotHalved) {
+  SegmentTable table = SegmentTable::whole(3 * kMiB);
+  ASSERT_TRUE(take(table, 0, kMiB));
+  write(table, 0, kMiB + 1);  // 2 MiB - 1 left
+  EXPECT_FALSE(table.assign(1, alike(kMiB)));
+  EXPECT_TRUE(table.othersAtWork());
+}
+
+TEST(SegmentTable, ASplitNeverLandsInClaimedBytes) {
+  SegmentTable table = SegmentTable::whole(8 * kMiB);
+  ASSERT_TRUE(take(table, 0, kMiB));
+  ASSERT_EQ(table.claim(0, 6 * kMiB), 6 * kMiB);  // received, not yet on disk
+  const auto thief = take(table, 1, kMiB);
+  ASSERT_TRUE(thief);
+  EXPECT_EQ(table.segment(*thief).start, 7 * kMiB);  // half of the 2 MiB after the claim
+  table.commit(0, 6 * kMiB);
+  EXPECT_EQ(table.segment(0), (Segment{0, 7 * kMiB, 6 * kMiB}));
+}
+
+TEST(SegmentTable, AnOwnerClaimsNoFurtherThanTheSplitPoint) {
+  SegmentTable table = SegmentTable::whole(4 * kMiB);
+  ASSERT_TRUE(take(table, 0, kMiB));
+  ASSERT_TRUE(take(table, 1, kMiB));  // takes 2..4 MiB
+  EXPECT_EQ(table.claim(0, 3 * kMiB), 2 * kMiB);
+  EXPECT_EQ(table.unclaimed(0), 0u);
+  EXPECT_EQ(table.claim(0, 1), 0u);
+}
+
+// An idle connection takes over what a slow owner has left, whatever its size, so that both
+// end together; an owner as fast as the taker keeps half, and a small piece stays whole.
+struct TakeOverCase {
+  const char* label;
+  std::optional<double> ownerSpeed;
+  std::optional<double> takerSpeed;
+  double requestDelay;  // seconds
+  std::uint64_t split;  // where the owner's piece ends after the taker came; 0: nothing taken
+};
+
+void PrintTo(const TakeOverCase& c, std::ostream* out) { *out << c.label; }
+
+class SegmentTableTakeOver : public ::testing::TestWithParam<TakeOverCase> {};
+
+TEST_P(SegmentTableTakeOver, SplitsWhereBothEndTogether) {
+  const TakeOverCase& c = GetParam();
+  SegmentTable table = SegmentTable::whole(3 * kMiB);  // 1 MiB left after the first 2
+  ASSERT_TRUE(take(table, 7, kMiB));
+  write(table, 0, 2 * kMiB);
+  const TakeOverRule rule{kMiB, [&c](int owner) { return owner == 7 ? c.ownerSpeed : std::nullopt; }, c.takerSpeed,
+                          c.requestDelay};
+  const auto given = table.assign(1, rule);
+  if (c.split == 0) {
+    EXPECT_FALSE(given);
+    EXPECT_EQ(table.segment(0).end, 3 * kMiB);
+    return;
+  }
+  ASSERT_TRUE(given);
+  EXPECT_EQ(given->splitFrom, 0u);
+  EXPECT_EQ(table.segment(0).end, c.split);
+  EXPECT_EQ(table.segment(given->index), (Segment{c.split, 3 * kMiB, c.split}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SegmentTableTakeOver,
+    ::testing::Values(TakeOverCase{"speeds_unknown", std::nullopt, std::nullopt, 0, 0},
+                      TakeOverCase{"alike", 4e6, 4e6, 0, 0},
+                      TakeOverCase{"owner_a_third_as_fast", 1e6, 3e6, 0, 2 * kMiB + kMiB / 4},
+                      // The taker starts 0.1 s late: it takes 75 000 bytes less.
+                      TakeOverCase{"owner_a_third_as_fast_taker_late", 1e6, 3e6, 0.1, 2 * kMiB + kMiB / 4 + 75000},
+                      // Its answer would come when the owner is all but done.
+                      TakeOverCase{"owner_a_third_as_fast_taker_too_late", 1e6, 3e6, 1.0, 0},
+                      TakeOverCase{"owner_crawls", 1.0, 4e6, 0.5, 2 * kMiB},
+                      TakeOverCase{"owner_stalled", 0.0, std::nullopt, 0.5, 2 * kMiB},
+                      TakeOverCase{"owner_known_taker_not", 1.0, std::nullopt, 0, 0}),
+    [](const ::testing::TestParamInfo<TakeOverCase>& row) { return std::string(row.param.label); });
+
+TEST(SegmentTable, APlanGivesEachStartingConnectionAPieceOfItsOwn) {
+  SegmentTable table = SegmentTable::whole(64 * kMiB);
+  ASSERT_TRUE(take(table, 0, kMiB));
+  table.splitAt(0, kMiB);  // the first request asked for the first MiB only
+  EXPECT_EQ(table.segment(0), (Segment{0, kMiB, 0}));
+  table.plan(4, kMiB);
+  std::vector<Segment> unowned;
+  for (int connection = 1; connection <= 4; ++connection) {
+    const auto given = table.assign(connection, alike(kMiB));
+    ASSERT_TRUE(given);
+    EXPECT_FALSE(given->splitFrom) << "a split where a free piece was due";
+    unowned.push_back(table.segment(given->index));
+  }
+  std::uint64_t covered = 0;
+  for (const Segment& s : unowned) {
+    covered += s.end - s.start;
+    EXPECT_GE(s.end - s.start, 15 * kMiB);
+  }
+  EXPECT_EQ(covered, 63 * kMiB);
+}
+
+TEST(SegmentTable, APlanNeverCutsBelowTheMinimum) {
+  SegmentTable table = SegmentTable::whole(3 * kMiB);
+  table.plan(8, kMiB);
+  EXPECT_EQ(table.segments().size(), 2u);
+}
+
+TEST(SegmentTable, AGivenUpPieceIsTakenWholeBeforeAnythingIsSplit) {
+  SegmentTable table = SegmentTable::whole(8 * kMiB);
+  ASSERT_TRUE(take(table, 0, kMiB));
+  const auto second = take(table, 1, kMiB);
+  ASSERT_TRUE(second);
+  write(table, *second, kMiB);
+  table.release(*second);
+  EXPECT_EQ(take(table, 2, kMiB), second);
+  EXPECT_EQ(table.segment(*second).next, 5 * kMiB);
+}
+
+TEST(SegmentTable, CompleteOnlyWhenEveryByteIsWritten) {
+  SegmentTable table = SegmentTable::whole(3 * kMiB);
+  ASSERT_TRUE(take(table, 0, kMiB));
+  write(table, 0, 3 * kMiB - 1);
+  EXPECT_FALSE(table.complete());
+  EXPECT_EQ(table.doneBytes(), 3 * kMiB - 1);
+  write(table, 0, 1);
+  EXPECT_TRUE(table.complete());
+  EXPECT_FALSE(table.othersAtWork());
+}
+
+TEST(SegmentTable, UnknownLengthIsNeverSplitAndEndsWhereTheBodyEnded) {
+  SegmentTable table = SegmentTable::whole(SegmentTable::kUnknownEnd);
+  ASSERT_TRUE(take(table, 0, 1));
+  write(table, 0, 5000);
+  EXPECT_FALSE(table.assign(1, TakeOverRule{1, [](int) { return 0.0; }, 1e6}));
+  EXPECT_FALSE(table.complete());
+  table.closeAtNext(0);
+  EXPECT_TRUE(table.complete());
+  EXPECT_EQ(table.doneBytes(), 5000u);
+}
+
+TEST(SegmentTable, RewindStartsThePieceOverAndClaimsAgain) {
+  SegmentTable table = SegmentTable::whole(100);
+  ASSERT_TRUE(take(table, 0, 1));
+  write(table, 0, 60);
+  EXPECT_EQ(table.claimedBytes(), 60u);
+  table.rewind(0);
+  EXPECT_EQ(table.doneBytes(), 0u);
+  EXPECT_EQ(table.claimedBytes(), 0u);
+}
+
+struct RestoreCase {
+  const char* label;
+  std::vector<Segment> segments;
+  std::uint64_t size;
+  bool valid;
+};
+
+void PrintTo(const RestoreCase& c, std::ostream* out) { *out << c.label; }
+
+class SegmentTableRestore : public ::testing::TestWithParam<RestoreCase> {};
+
+TEST_P(SegmentTableRestore, AcceptsOnlyPiecesThatTileTheFile) {
+  const RestoreCase& c = GetParam();
+  const auto table = SegmentTable::restored(c.segments, c.size);
+  EXPECT_EQ(table.has_value(), c.valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SegmentTableRestore,
+    ::testing::Values(RestoreCase{"tiles_in_any_order", {{50, 100, 70}, {0, 50, 50}}, 100, true},
+                      RestoreCase{"gap", {{0, 40, 40}, {50, 100, 50}}, 100, false},
+                      RestoreCase{"overlap", {{0, 60, 60}, {50, 100, 50}}, 100, false},
+                      RestoreCase{"short_of_the_size", {{0, 90, 10}}, 100, false},
+                      RestoreCase{"next_outside", {{0, 100, 101}}, 100, false},
+                      RestoreCase{"empty_piece", {{0, 0, 0}, {0, 100, 0}}, 100, false},
+                      RestoreCase{"nothing", {}, 100, false}),
+    [](const ::testing::TestParamInfo<RestoreCase>& row) { return std::string(row.param.label); });
+
+}  // namespace
+}  // namespace starsail::engine
