@@ -63,12 +63,12 @@ StepResult backupPartition(std::string bootPartition, std::string systemDrive, s
   logLine("backup of " + sourceDrive + " into \"" + imagePath + "\" asked (system drive " + systemDrive +
           ", boot partition " + bootPartition + ")");
   if (bootPartition.empty()) bootPartition = systemDrive;
-  if (StepResult target = checkBackupTarget(sourceDrive, imagePath); !target) return stop(target);
-  if (StepResult check = checkHandOff(bootPartition, bootModule); !check) return stop(check);
+  if (StepResult target = checkBackupTarget(sourceDrive, imagePath); !target) return reported(target);
+  if (StepResult check = checkHandOff(bootPartition, bootModule); !check) return reported(check);
   std::string source = sourceDrive, imageDrive = imagePath.substr(0, 1) + ":\\";
   const std::string sourceRef = ghostPartitionRef(source), imageRef = ghostPartitionRef(imageDrive);
   if (sourceRef.find("-1") != std::string::npos || imageRef.find("-1") != std::string::npos)
-    return stop(StepResult::refused(notice::diskNumbersUnknown, "no disk numbers for " + sourceDrive + " or " + imageDrive));
+    return reported(StepResult::refused(notice::diskNumbersUnknown, "no disk numbers for " + sourceDrive + " or " + imageDrive));
 
   // The folder stays even when the user cancels: it is the user's choice of place.
   std::string folder = folderOfPath(imagePath);
@@ -76,10 +76,10 @@ StepResult backupPartition(std::string bootPartition, std::string systemDrive, s
     ensureFolder(folder);
     logLine("created the folder " + folder);
   }
-  if (!confirmBackup()) return stop(StepResult::refused({}, "backup not confirmed"));
+  if (!confirmBackup()) return reported(StepResult::refused({}, "backup not confirmed"));
   const std::string batch =
       backupBatchText(sourceRef, imageRef, pathAfterDrive(imagePath), compressionLevel, diskInterface);
-  return stop(stageHandOffAndRestart(bootPartition, batch, backupEntryTitle, bootModule, "backup"));
+  return reported(stageHandOffAndRestart(bootPartition, batch, backupEntryTitle, bootModule, "backup"));
 }
 
 }  // namespace starsail

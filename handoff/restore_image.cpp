@@ -31,48 +31,43 @@ bool confirmReinstall() {
 
 StepResult restoreImage(std::string& bootPartition, std::string& systemDrive, std::string& targetDrive,
                         std::string& imagePath, std::string_view diskInterface, int bootModule) {
-  // Every stop below is shown and logged once, here.
-  auto stop = [](StepResult step) {
-    stopped(step);
-    return step;
-  };
   logLine("restore of \"" + imagePath + "\" onto " + targetDrive + " asked (system drive " + systemDrive +
           ", boot partition " + bootPartition + ")");
   const std::string targetRef = ghostPartitionRef(targetDrive);
   // Without the system drive, any target would look like another partition and be restored
   // live, even the running system's.
-  if (!isDriveText(systemDrive)) return stop(StepResult::refused(notice::systemDriveUnknown, "no system drive"));
+  if (!isDriveText(systemDrive)) return reported(StepResult::refused(notice::systemDriveUnknown, "no system drive"));
   if (targetRef.find("-1") != std::string::npos)
-    return stop(StepResult::refused(notice::diskNumbersUnknown, "no disk numbers for " + targetDrive));
+    return reported(StepResult::refused(notice::diskNumbersUnknown, "no disk numbers for " + targetDrive));
   // Drive letters name the same drive in either case.
   const bool live = !isOnDrive(targetDrive, systemDrive);
   // The partition the machine starts from: overwritten live, the machine would not start again.
   // Without a known active partition, boot files on the target say it may be that one.
   if (live && (isDriveText(bootPartition) ? isOnDrive(targetDrive, bootPartition)
                                           : bootPartition.empty() && holdsBootFiles(targetDrive)))
-    return stop(StepResult::refused(notice::targetHoldsBootFiles, targetDrive + " may hold the boot files"));
+    return reported(StepResult::refused(notice::targetHoldsBootFiles, targetDrive + " may hold the boot files"));
   const ImagePlacement placement = placeImage(imagePath, targetDrive, appState().imageStoreRoot, !live);
-  if (!placement.check) return stop(placement.check);
+  if (!placement.check) return reported(placement.check);
 
   if (live) {
-    if (StepResult ghost = checkLiveRestore(); !ghost) return stop(ghost);
+    if (StepResult ghost = checkLiveRestore(); !ghost) return reported(ghost);
     if (!placement.copyTo.empty())
       if (StepResult copy = copyImage(imagePath, placement.copyTo); stopped(copy)) return copy;
-    return stop(restoreLive(imagePath, targetRef));
+    return reported(restoreLive(imagePath, targetRef));
   }
 
   const bool moveBootPartition = bootPartitionMustMove(bootPartition, systemDrive);
   const std::string stagedOn = bootPartitionToUse(bootPartition, systemDrive);
-  if (StepResult check = checkHandOff(stagedOn, bootModule); !check) return stop(check);
-  if (StepResult order = checkDiskOrder(targetDrive, stagedOn); !order) return stop(order);
-  if (!confirmReinstall()) return stop(StepResult::refused({}, "reinstall not confirmed"));
+  if (StepResult check = checkHandOff(stagedOn, bootModule); !check) return reported(check);
+  if (StepResult order = checkDiskOrder(targetDrive, stagedOn); !order) return reported(order);
+  if (!confirmReinstall()) return reported(StepResult::refused({}, "reinstall not confirmed"));
   if (!placement.copyTo.empty())
     if (StepResult copy = copyImage(imagePath, placement.copyTo); stopped(copy)) return copy;
 
   std::string imageDrive = imagePath.substr(0, 1) + ":\\";
   const std::string imageRef = ghostPartitionRef(imageDrive);
   bootPartition = stagedOn;
-  return stop(stageHandOffAndRestart(bootPartition,
+  return reported(stageHandOffAndRestart(bootPartition,
                                      restoreBatchText(imageRef, pathAfterDrive(imagePath), targetRef, diskInterface),
                                      reinstallEntryTitle, bootModule, "reinstall", moveBootPartition));
 }

@@ -24,4 +24,10 @@ struct StepResult {
 // then. A step that went through writes what it staged to the log and returns false.
 bool stopped(const StepResult& step);
 
+// The same for a procedure's last word: reports the step as stopped() does and hands it back.
+inline StepResult reported(StepResult step) {
+  stopped(step);
+  return step;
+}
+
 }  // namespace starsail
