@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# ./x demo: the local catalogue server on loopback and StarSail.exe under Wine pointed at it.
-# With a display the program stays up for you to use; without one it runs on a private Xvfb
-# and a scripted tour writes screenshots to the folder it names.
+# ./x demo [--interactive]: the main job on the local catalogue server, under Wine.
+# Starts starsail-server on loopback with the sample catalogue and StarSail.exe (the x86_64 test
+# build, whose outside programs are recording doubles) on your display when there is one, else
+# on a private Xvfb, and walks the main job: the checks, the system list, the download to 100 %,
+# the confirmation, the staged hand-off and the restart request; then prints what the program
+# staged and where the screenshots are. --interactive leaves the window to you instead.
 set -uo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 BUILD="$ROOT/build/win64"
@@ -9,41 +12,34 @@ OUT="$BUILD/demo"
 SCENARIO=demo
 mkdir -p "$OUT"
 . "$ROOT/tests/e2e/lib.sh" "$BUILD" "$OUT"
+. "$ROOT/tests/e2e/handoff_runner/scenario_lib.sh"
+. "$ROOT/tests/e2e/main_job.sh"
 
 INTERACTIVE=""
-if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then INTERACTIVE=1; fi
+[ "${1:-}" = "--interactive" ] && INTERACTIVE=1
+trap 'stop_server; wine_stop' EXIT
 
-PORT=${STARSAIL_DEMO_PORT:-8080}  # the sample catalogue names this port
-SERVER="$ROOT/build/native/server/starsail-server"
-"$SERVER" --listen "127.0.0.1:$PORT" >"$OUT/server.log" 2>&1 &
-SERVER_PID=$!
-cleanup() { kill "$SERVER_PID" 2>/dev/null; wine_stop; }
-trap cleanup EXIT
-sleep 0.5
-kill -0 "$SERVER_PID" 2>/dev/null || { cat "$OUT/server.log"; echo "the server did not start" >&2; exit 1; }
-echo "catalogue server: http://127.0.0.1:$PORT/Daruze/starsail/ (log: $OUT/server.log)"
-
+step "a display"
 wine_display || exit 1
-echo "preparing a fresh Wine prefix..."
-wine_fresh_prefix "$OUT/prefix"
-STARSAIL_INI="[settings]
-catalogueBaseUrl=http://127.0.0.1:$PORT
-resolverBaseUrl=http://127.0.0.1:$PORT
-officialSiteUrl=http://127.0.0.1:$PORT/
-"
-start_program
-drive wait-window "星帆一键重装系统" 60 >/dev/null || die "the main window did not appear"
-echo "StarSail is running (version $(drive caption 超级按钮EX_版本))"
-screenshot demo-1-home
-drive click 超级按钮EX_开始重装 >/dev/null; sleep 2
-screenshot demo-2-check
-echo "network: $(drive caption 超级按钮EX_云)  status: $(drive caption 超级按钮EX_状态)"
+echo "   DISPLAY=$DISPLAY$([ -n "$XVFB_PID" ] && echo ' (a private Xvfb: see the screenshots)')"
+step "a fresh Wine prefix (Windows 7) with a drive D: for the image"
+main_job_prefix demo win7
+step "the catalogue server"
+start_server "$ROOT/server/sample/root"
+echo "   http://127.0.0.1:$SERVER_PORT/Daruze/starsail/ (log: $OUT/server-demo.log)"
+STARSAIL_INI=$(local_server_ini "$SERVER_PORT")
 
 if [ -n "$INTERACTIVE" ]; then
-  echo "The program is on your display; close it to end the demo."
+  start_program
+  echo "StarSail is running; close it to end the demo."
   wait "$PROGRAM_PID"
-else
-  drive click 窗口EX1#3 >/dev/null && drive answer 确定 10 >/dev/null
-  wait_program_exit 30
-  echo "screenshots: $OUT/demo-*.png"
+  exit 0
 fi
+
+SHOTS=demo
+main_job_walk 2
+step "what the program staged"
+show_staged
+expect_staged_reinstall "$ROOT/server/sample/root/images/Win7_x64.GHO" bcd
+echo
+echo "The main job ran to the restart request. Screenshots: $OUT/demo-*.png"

@@ -44,3 +44,48 @@ screenshot() {
   convert "$WINEPREFIX/drive_c/shot.bmp" "$OUT/$1.png" && rm -f "$WINEPREFIX/drive_c/shot.bmp"
   echo "screenshot: $OUT/$1.png"
 }
+
+# wait_flag NAME FLAG SECONDS: until the control's flags (as `drive flags` prints them) hold FLAG.
+wait_flag() {
+  local i
+  for i in $(seq $(($3 * 2))); do
+    drive flags "$1" 2>/dev/null | grep -q "$2" && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
+# A TCP port on loopback that nothing listens on now.
+free_port() {
+  python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+# The settings that point the program at a catalogue server on loopback PORT.
+local_server_ini() {
+  printf '[settings]\ncatalogueBaseUrl=http://127.0.0.1:%s\nresolverBaseUrl=http://127.0.0.1:%s\nofficialSiteUrl=http://127.0.0.1:%s/\n' "$1" "$1" "$1"
+}
+
+# start_server ROOT: starsail-server on a free loopback port serving ROOT (the sample's keys);
+# sets SERVER_PORT and SERVER_PID. The same port can be served again after stop_server.
+SERVER_BIN="$(cd "$HERE/../.." && pwd)/build/native/server/starsail-server"
+start_server() {
+  SERVER_PORT=${SERVER_PORT:-$(free_port)}
+  "$SERVER_BIN" --root "$1" --listen "127.0.0.1:$SERVER_PORT" >>"$OUT/server-$SCENARIO.log" 2>&1 &
+  SERVER_PID=$!
+  local i
+  for i in $(seq 50); do
+    curl -sf "http://127.0.0.1:$SERVER_PORT/Daruze/starsail/updata.ini" >/dev/null && return 0
+    sleep 0.2
+  done
+  die "the catalogue server did not start"
+}
+stop_server() { kill "$SERVER_PID" 2>/dev/null; wait "$SERVER_PID" 2>/dev/null; }
+
+# A copy of the sample catalogue to change for one scenario (the images are linked, not copied).
+sample_root_copy() {
+  local sample dest="$OUT/root-$SCENARIO"
+  sample="$(cd "$HERE/../.." && pwd)/server/sample/root"
+  rm -rf "$dest"; cp -r "$sample" "$dest"
+  rm -rf "$dest/images"; ln -s "$sample/images" "$dest/images"
+  echo "$dest"
+}

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/win32/handle.h"
+#include "picture_tint.h"
 #include "window_finder.h"
 
 namespace driver {
@@ -31,9 +32,18 @@ double secondsArg(const Args& a, size_t index, double fallback) {
   return a.size() > index ? std::atof(a[index].c_str()) : fallback;
 }
 
+// NAME, or WINDOW/NAME for a control of one window (two windows may both have a 窗口EX1).
 HWND firstNamed(const std::string& name) {
-  auto found = windowsNamed(wide(name));
-  return found.empty() ? nullptr : found.front();
+  const size_t slash = name.find('/');
+  if (slash == std::string::npos) {
+    auto found = windowsNamed(wide(name));
+    return found.empty() ? nullptr : found.front();
+  }
+  const auto tops = windowsNamed(wide(name.substr(0, slash)));
+  for (HWND control : windowsNamed(wide(name.substr(slash + 1))))
+    for (HWND top : tops)
+      if (GetAncestor(control, GA_ROOT) == top) return control;
+  return nullptr;
 }
 
 HWND visibleMessageBox() {
@@ -196,6 +206,14 @@ int screenshot(const Args& a) {
   return 0;
 }
 
+// tint NAME: the hue the control shows on the screen (green, red, blue or grey).
+int tint(const Args& a) {
+  HWND w = waitFor([&] { return firstNamed(a.at(1)); }, secondsArg(a, 2, 10));
+  if (!w) return fail("no control named " + a.at(1));
+  print(tintOf(w));
+  return 0;
+}
+
 // wait-gone CAPTION [SECONDS]: until no visible top-level window has that caption.
 int waitGone(const Args& a) {
   const std::wstring caption = wide(a.at(1));
@@ -214,9 +232,9 @@ int run(const Args& args) {
       {"wait-window", {2, waitWindow}}, {"caption", {2, caption}}, {"wait-caption", {3, waitCaption}},
       {"flags", {2, flags}},            {"click", {2, click}},     {"box", {1, box}},
       {"answer", {2, answer}},          {"glyphs", {3, glyphs}},   {"screenshot", {2, screenshot}},
-      {"wait-gone", {2, waitGone}},
+      {"wait-gone", {2, waitGone}},     {"tint", {2, tint}},
   };
-  if (args.empty()) return fail("usage: driver COMMAND ARGS (wait-window, caption, wait-caption, flags, click, box, answer, glyphs, screenshot, wait-gone)");
+  if (args.empty()) return fail("usage: driver COMMAND ARGS (wait-window, caption, wait-caption, flags, click, box, answer, glyphs, screenshot, wait-gone, tint)");
   auto it = commands.find(args[0]);
   if (it == commands.end()) return fail("unknown command " + args[0]);
   if (args.size() < it->second.first) return fail("too few arguments for " + args[0]);
