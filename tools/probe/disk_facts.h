@@ -48,6 +48,7 @@ struct VolumeFacts {
   std::wstring fileSystem;                    // empty when Windows cannot read the volume
   std::uint64_t totalBytes = 0;
   std::optional<std::uint64_t> freeBytes;     // free space available to the caller
+  bool holdsBootManager = false;              // bootmgr or ntldr in the volume's root
 };
 
 // A drive letter and the device behind it.

@@ -31,11 +31,14 @@ ProbePartition& partitionNumbered(ProbeDisk& disk, unsigned number, std::uint64_
   return disk.partitions.emplace_back(std::move(added));
 }
 
-void fillFromVolume(ProbePartition& partition, const VolumeFacts& volume) {
+void fillFromVolume(ProbePartition& partition, const VolumeFacts& volume, bool tableRead) {
   if (!partition.letter) partition.letter = volume.letter;
   partition.label = volume.label;
   partition.fileSystem = volume.fileSystem;
   partition.freeBytes = volume.freeBytes;
+  // Without the partition table (the disk refused to give it) the boot indicator is unknown; the
+  // partition the running boot manager was loaded from is the one the machine boots.
+  if (!tableRead) partition.active = volume.holdsBootManager;
 }
 
 }  // namespace
@@ -79,7 +82,10 @@ std::vector<ProbeDisk> mergeDiskFacts(const std::vector<DiskLayout>& layouts, co
     if (!volume.location || volume.location->partition == 0) continue;
     ProbeDisk& disk = byIndex[volume.location->disk];
     disk.number = volume.location->disk + 1;
-    fillFromVolume(partitionNumbered(disk, volume.location->partition, volume.totalBytes), volume);
+    const bool tableRead = std::any_of(layouts.begin(), layouts.end(), [&](const DiskLayout& layout) {
+      return layout.index == volume.location->disk && !layout.partitions.empty();
+    });
+    fillFromVolume(partitionNumbered(disk, volume.location->partition, volume.totalBytes), volume, tableRead);
   }
 
   std::vector<ProbeDisk> disks;

@@ -95,10 +95,28 @@ std::vector<LetterFacts> scanDriveLetters() {
   return letters;
 }
 
+namespace {
+
+bool holdsBootManager(const std::wstring& root) {
+  for (const wchar_t* loader : {L"bootmgr", L"ntldr"}) {
+    const DWORD attributes = GetFileAttributesW((root + loader).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::vector<VolumeFacts> scanVolumes() {
   std::vector<VolumeFacts> volumes = listedVolumes();
   for (const LetterFacts& letter : attachLetters(volumes, scanDriveLetters())) {
     if (letter.location) volumes.push_back(volumeOfLetter(letter));
+  }
+  // Looked up through the drive roots: not every system opens files by volume name.
+  for (VolumeFacts& volume : volumes) {
+    std::vector<std::wstring> roots = volume.mountPaths;
+    if (volume.letter) roots.push_back(std::wstring{volume.letter, L':', L'\\'});
+    for (const std::wstring& root : roots) volume.holdsBootManager = volume.holdsBootManager || holdsBootManager(root);
   }
   return volumes;
 }

@@ -96,6 +96,29 @@ TEST(MergeDiskFacts, VolumesStandInWhereTheTableIsUnknown) {
   EXPECT_EQ(disks[1].partitions[0].number, 3u);
 }
 
+// The boot indicator comes from the table; only where the table is unknown does the partition
+// holding the boot manager stand in for it.
+TEST(MergeDiskFacts, BootManagerMarksTheActivePartitionOnlyWithoutATable) {
+  DiskLayout table{0, 1, 80 * GiB, PartitionStyle::Mbr,
+                   {{1, 30 * GiB, false, PartitionKind::Primary}, {2, 30 * GiB, true, PartitionKind::Primary}}};
+  DiskLayout unreadable{1, 1, 80 * GiB, PartitionStyle::Unknown, {}};
+  VolumeFacts withLoaderOnTable = volume(L"\\Device\\HarddiskVolume1", PartitionLocation{0, 1}, L"");
+  withLoaderOnTable.holdsBootManager = true;
+  VolumeFacts withLoader = volume(L"\\Device\\HarddiskVolume3", PartitionLocation{1, 1}, L"");
+  withLoader.holdsBootManager = true;
+  VolumeFacts data = volume(L"\\Device\\HarddiskVolume4", PartitionLocation{1, 2}, L"");
+
+  std::vector<ProbeDisk> disks = mergeDiskFacts({table, unreadable}, {withLoaderOnTable, withLoader, data});
+
+  ASSERT_EQ(disks.size(), 2u);
+  ASSERT_EQ(disks[0].partitions.size(), 2u);
+  EXPECT_FALSE(disks[0].partitions[0].active);  // the table says partition 2
+  EXPECT_TRUE(disks[0].partitions[1].active);
+  ASSERT_EQ(disks[1].partitions.size(), 2u);
+  EXPECT_TRUE(disks[1].partitions[0].active);
+  EXPECT_FALSE(disks[1].partitions[1].active);
+}
+
 TEST(MergeDiskFacts, DisksAndPartitionsComeInNumberOrder) {
   DiskLayout second{1, 7, GiB, PartitionStyle::Mbr, {{2, GiB / 2, false, PartitionKind::Primary}}};
   DiskLayout first{0, 3, GiB, PartitionStyle::Mbr, {}};
