@@ -14,8 +14,8 @@ HOME = union(
 
 # A circular arrow round a disc.
 REINSTALL = union(
-    arc_arrow(16, 16, 11, LINE, 0, 265, 4.5, 7.5),
-    outline(circle(16, 16, 4.2), LINE))
+    arc_arrow(16, 16, 11.8, LINE, 5, 265, 5, 8.5),
+    outline(circle(16, 16, 4.6), LINE))
 
 BACKUP = union(
     outline(rounded_rect(4, 18, 28, 28, 3), LINE),
