@@ -4,6 +4,7 @@ half a pixel. Shapes are laid out in design units; scale says how many pixels on
 one drawing serves every size of a picture."""
 import math
 
+WHITE = (255, 255, 255, 255)
 TILE = 8
 # A tile whose centre lies this far (in pixels) from an outline is wholly inside or outside it.
 TILE_REACH = TILE / math.sqrt(2) + 0.5
@@ -67,10 +68,18 @@ def linear_gradient(x0, y0, c0, x1, y1, c1):
     """Paint that runs from colour c0 at (x0, y0) to c1 at (x1, y1), constant across."""
     dx, dy = x1 - x0, y1 - y0
     length2 = dx * dx + dy * dy
-
     (r0, g0, b0, a0), (r1, g1, b1, a1) = c0, c1
 
     def paint(x, y):
         t = max(0.0, min(1.0, ((x - x0) * dx + (y - y0) * dy) / length2))
         return r0 + (r1 - r0) * t, g0 + (g1 - g0) * t, b0 + (b1 - b0) * t, a0 + (a1 - a0) * t
     return paint
+
+
+def picture(size, grid, *layers):
+    """A square picture of size pixels laid out on a grid-unit square: each layer a (shape, paint)
+    painted in order."""
+    c = Canvas(size, size, size / grid)
+    for shape, paint in layers:
+        c.fill(shape, paint)
+    return c

@@ -1,10 +1,9 @@
 """The home page: its banner illustration and the four feature badges."""
 import mark
-from canvas import Canvas, linear_gradient
+from canvas import WHITE, Canvas, linear_gradient, picture
 from shapes import (arc, arc_arrow, arrow_head, circle, ellipse, grow, polygon, rounded_rect, stroke,
                     subtract, union)
 
-WHITE = (255, 255, 255, 255)
 BLUE = (30, 110, 220, 255)
 DEEP_BLUE = (22, 94, 196, 255)
 LIGHT_BLUE = (120, 170, 240, 255)
@@ -32,10 +31,7 @@ SPEED = ((125, 90, 230, 255), union(
 
 def feature(badge, size):
     colour, glyph = badge
-    c = Canvas(size, size, size / BADGE_GRID)
-    c.fill(BADGE_DISC, colour)
-    c.fill(glyph, WHITE)
-    return c
+    return picture(size, BADGE_GRID, (BADGE_DISC, colour), (glyph, WHITE))
 
 
 # The banner: a monitor showing the mark and a progress bar, a refresh badge at its corner,

@@ -1,11 +1,10 @@
 """The product mark: a white sail under a yellow star on a blue rounded square. The program icon
 and the home page's logo are this one drawing at different sizes. Drawn on a 48-unit grid whose
 lines fall on whole pixels at 16, 32 and 48 pixels."""
-from canvas import Canvas, linear_gradient
+from canvas import WHITE, linear_gradient, picture
 from shapes import moved, polygon, rounded_rect, scaled, star_points, union
 
 GRID = 48
-WHITE = (255, 255, 255, 255)
 STAR_YELLOW = (255, 210, 60, 255)
 
 SQUARE = rounded_rect(0, 0, 48, 48, 9)
@@ -22,9 +21,5 @@ def emblem(left, top, factor):
 
 
 def mark(size):
-    c = Canvas(size, size, size / GRID)
-    c.fill(SQUARE, linear_gradient(0, 0, (44, 128, 236, 255), 0, 48, (22, 94, 196, 255)))
-    c.fill(SAIL, WHITE)
-    c.fill(HULL, WHITE)
-    c.fill(STAR, STAR_YELLOW)
-    return c
+    return picture(size, GRID, (SQUARE, linear_gradient(0, 0, (44, 128, 236, 255), 0, 48, (22, 94, 196, 255))),
+                   (union(SAIL, HULL), WHITE), (STAR, STAR_YELLOW))

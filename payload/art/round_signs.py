@@ -1,10 +1,9 @@
 """Signs on a coloured disc or triangle: the check rows' status pictures and the message box
 pictures. Drawn on a 64-unit grid."""
-from canvas import Canvas
+from canvas import WHITE, picture
 from shapes import arc, circle, grow, polygon, stroke, union
 
 GRID = 64
-WHITE = (255, 255, 255, 255)
 STROKE = 7.5
 
 QUESTION = union(arc(32, 24, 9.5, STROKE, 190, 260), stroke([(32, 33.5), (32, 38)], STROKE), circle(32, 47.5, 4.6))
@@ -18,16 +17,9 @@ DISC = circle(32, 32, 30)
 TRIANGLE = grow(polygon([(32, 11.5), (56.5, 54.5), (7.5, 54.5)]), 4.5)
 
 
-def sign(size, backdrop, colour, mark):
-    c = Canvas(size, size, size / GRID)
-    c.fill(backdrop, colour)
-    c.fill(mark, WHITE)
-    return c
-
-
 def status_picture(size, colour, mark):
-    return sign(size, DISC, colour, mark)
+    return picture(size, GRID, (DISC, colour), (mark, WHITE))
 
 
 def warning_picture(size):
-    return sign(size, TRIANGLE, (245, 166, 35, 255), EXCLAMATION)
+    return picture(size, GRID, (TRIANGLE, (245, 166, 35, 255)), (EXCLAMATION, WHITE))

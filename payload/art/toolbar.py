@@ -1,10 +1,9 @@
 """The toolbar's glyphs: white lines on a transparent ground, for the blue banner. Drawn on a
 32-unit grid with one line weight."""
-from canvas import Canvas
+from canvas import WHITE, picture
 from shapes import arc_arrow, arrow_head, circle, outline, rounded_rect, stroke, subtract, union
 
 GRID = 32
-WHITE = (255, 255, 255, 255)
 LINE = 2.4
 
 HOME = union(
@@ -37,6 +36,4 @@ TOOLS = union(
 
 
 def glyph(shape, size):
-    c = Canvas(size, size, size / GRID)
-    c.fill(shape, WHITE)
-    return c
+    return picture(size, GRID, (shape, WHITE))
