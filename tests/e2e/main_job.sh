@@ -19,13 +19,14 @@ main_job_prefix() {
   esac
 }
 
-# wait_until_caption NAME TEXT SECONDS: prints the caption's progress while it waits.
-wait_until_caption() {
+# wait_for_box_following NAME SECONDS: until a message box shows, printing the control's
+# caption as it changes meanwhile (the download's state, say).
+wait_for_box_following() {
   local i now last=""
-  for i in $(seq $(($3 * 2))); do
+  for i in $(seq $(($2 * 2))); do
+    drive box 0 >/dev/null 2>&1 && return 0
     now=$(drive caption "$1" 2 2>/dev/null)
-    [ "$now" = "$2" ] && return 0
-    [ "$now" != "$last" ] && { echo "   $1: $now"; last=$now; }
+    [ "$now" != "$last" ] && { echo "   $1: $now ($(drive caption 标签EX_下载进度 2>/dev/null))"; last=$now; }
     sleep 0.5
   done
   return 1
@@ -54,13 +55,13 @@ main_job_walk() {
   screenshot "$SHOTS-3-systems"
   step "downloading item $item"
   drive click "图标列表框EX_系统列表#$item#7" >/dev/null || die "cannot press the item's button"
-  wait_until_caption 标签EX_状态 下载完毕 300 || die "the download did not finish: $(drive caption 标签EX_状态)"
+  wait_for_box_following 标签EX_状态 300 || die "the download did not end in a question: $(drive caption 标签EX_状态)"
   IMAGE_NAME=$(drive caption 标签EX_系统名称)
   echo "   $IMAGE_NAME: $(drive caption 标签EX_已下载) of $(drive caption 标签EX_文件大小), $(drive caption 标签EX_下载进度)"
-  screenshot "$SHOTS-4-downloaded"
+  expect_eq "the image's digest checked" "$(drive caption 标签EX_状态)" "校验通过"
   step "the confirmation"
+  screenshot "$SHOTS-4-downloaded"
   expect_eq "confirmation" "$(drive box 120)" "确认倒计时：|确认之后将会执行系统重装命令并自动重启，是否确认系统重装操作？|确认执行|取消操作"
-  screenshot "$SHOTS-5-confirm"
   drive answer 确认执行 >/dev/null || die "cannot confirm"
   step "the hand-off and the restart"
   wait_program_exit 120
