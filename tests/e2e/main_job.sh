@@ -82,7 +82,7 @@ show_staged() {
   grep -aE 'hand-off|handoff|boot|Ghost|restart|run ' "$C/StarSail/StarSail.log" | tail -n 40 || true
 }
 
-# expect_staged_reinstall SAMPLE-IMAGE MENU(bcd|bootini): the checks of a staged reinstall.
+# expect_staged_reinstall SAMPLE-IMAGE MENU (bcd or boot.ini, as the record names it): the checks of a staged reinstall.
 expect_staged_reinstall() {
   local name; name=$(basename "$1")
   expect_same "the downloaded image" "$D/$name" "$1"
@@ -94,7 +94,7 @@ expect_staged_reinstall() {
   tr -d '\r' <"$C/StarSail/handoff.state" | grep -qx 'restart=requested' || die "the record asks for no restart"
   case "$2" in
     bcd) recorded | grep -q '/bootsequence' || die "the entry does not boot once: $(recorded)" ;;
-    bootini) grep -qa 'c:\\smldr=' "$C/boot.ini" || die "boot.ini has no entry" ;;
+    boot.ini) grep -qa 'c:\\smldr=' "$C/boot.ini" || die "boot.ini has no entry" ;;
   esac
   grep -aq "boot entry" "$C/StarSail/StarSail.log" || die "the log does not tell the boot entry"
   echo "ok: the hand-off staged for $name"

@@ -15,4 +15,4 @@ STARSAIL_INI=$(local_server_ini "$SERVER_PORT")
 SHOTS=reinstall-winxp
 main_job_walk 1
 show_staged
-expect_staged_reinstall "$(cd "$(dirname "$0")/../../.." && pwd)/server/sample/root/images/WinXP_SP3.GHO" bootini
+expect_staged_reinstall "$(cd "$(dirname "$0")/../../.." && pwd)/server/sample/root/images/WinXP_SP3.GHO" boot.ini
