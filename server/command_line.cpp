@@ -31,6 +31,13 @@ std::optional<ListenAddress> parseListenAddress(std::string_view text) {
   return ListenAddress{std::string(host), port};
 }
 
+std::optional<std::uint64_t> parseCount(std::string_view text) {
+  std::uint64_t count = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return count;
+}
+
 CommandLine failure(std::string message) {
   return {CommandLine::Action::Fail, {}, std::move(message)};
 }
@@ -51,7 +58,8 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args, ServerOp
       result.options.verbose = true;
       continue;
     }
-    if (name != "--root" && name != "--keys" && name != "--listen" && name != "--public-url") {
+    if (name != "--root" && name != "--keys" && name != "--listen" && name != "--public-url" &&
+        name != "--rate" && name != "--drop-once-at") {
       return failure("unknown option: " + std::string(args[i]));
     }
     if (!inlineValue && i + 1 == args.size()) return failure(std::string(name) + " needs a value");
@@ -61,6 +69,13 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args, ServerOp
       result.options.root = value;
     } else if (name == "--keys") {
       result.options.keys = value;
+    } else if (name == "--rate" || name == "--drop-once-at") {
+      const auto count = parseCount(value);
+      if (!count || (name == "--rate" && *count == 0)) {
+        return failure(std::string(name) + " expects a positive number of bytes, not " + std::string(value));
+      }
+      if (name == "--rate") result.options.rateBytesPerSecond = *count;
+      else result.options.dropOnceAt = *count;
     } else if (name == "--public-url") {
       const auto url = parsePublicUrl(value);
       if (!url) return failure("--public-url expects http://HOST[:PORT][/PATH], not " + std::string(value));
@@ -77,7 +92,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args, ServerOp
 
 std::string usageText(const ServerOptions& defaults) {
   return "Usage: starsail-server [--root DIR] [--keys FILE] [--listen ADDRESS:PORT] [--public-url URL]\n"
-         "                       [--verbose]\n"
+         "                       [--verbose] [--rate BYTES] [--drop-once-at OFFSET]\n"
          "\n"
          "Serves a StarSail catalogue: the files below DIR (the catalogue under /Daruze/starsail/,\n"
          "its pictures, the system images), and the download-link resolver /v/down.php?u=KEY,\n"
@@ -92,6 +107,10 @@ std::string usageText(const ServerOptions& defaults) {
          "  --public-url URL        what the resolver's image links begin with, as clients reach\n"
          "                          this server (default: http://ADDRESS:PORT of --listen)\n"
          "  --verbose               log every request to stderr\n"
+         "  --rate BYTES            send at most BYTES a second, all responses together (to try\n"
+         "                          clients on a slow link)\n"
+         "  --drop-once-at OFFSET   end the first connection that reaches this offset of a file\n"
+         "                          (a link that breaks half way)\n"
          "  --help                  show this text\n";
 }
 

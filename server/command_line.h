@@ -1,8 +1,10 @@
 #pragma once
 // starsail-server's command line: --root DIR --keys FILE --listen ADDRESS:PORT --public-url URL
-// --verbose --help.
+// --verbose --rate BYTES --drop-once-at OFFSET --help.
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,8 @@ struct ServerOptions {
   int port = 8080;  // 0: any free port
   std::string publicUrl;  // no trailing "/"; empty: the listen address
   bool verbose = false;
+  std::uint64_t rateBytesPerSecond = 0;         // 0: no limit
+  std::optional<std::uint64_t> dropOnceAt;      // a file offset
 };
 
 struct CommandLine {

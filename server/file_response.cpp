@@ -8,6 +8,7 @@
 #include "content_type.h"
 #include "http_date.h"
 #include "open_file.h"
+#include "transfer_pacing.h"
 
 namespace starsail::server {
 namespace {
@@ -53,7 +54,7 @@ void answerError(httplib::Response& response, int status, const std::string& mes
 }
 
 void serveFile(const httplib::Request& request, httplib::Response& response,
-               const std::filesystem::path& file) {
+               const std::filesystem::path& file, std::shared_ptr<TransferPacing> pacing) {
   auto opened = OpenFile::open(file);
   if (!opened) return answerError(response, 404, "Not found");
   const auto transfer = std::make_shared<Transfer>(Transfer{std::move(*opened)});
@@ -87,8 +88,13 @@ void serveFile(const httplib::Request& request, httplib::Response& response,
   const std::string type = contentTypeOf(file);
   if (size == 0) return response.set_content("", type);
   response.set_content_provider(
-      size, type, [transfer](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-        const std::size_t wanted = std::min(length, transfer->buffer.size());
+      size, type, [transfer, pacing](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        std::size_t wanted = std::min(length, transfer->buffer.size());
+        if (pacing) {
+          wanted = pacing->allowance(offset, wanted);
+          if (wanted == 0) return false;  // the link breaks here
+          pacing->pace(wanted);
+        }
         const auto count = transfer->file.readAt(offset, {transfer->buffer.data(), wanted});
         // A file cut short while it is sent ends the connection instead of sending other bytes.
         if (count <= 0) return false;

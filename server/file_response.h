@@ -5,11 +5,15 @@
 #include <httplib.h>
 
 #include <filesystem>
+#include <memory>
 
 namespace starsail::server {
 
+class TransferPacing;
+
+// pacing: nullptr for the full speed of the link.
 void serveFile(const httplib::Request& request, httplib::Response& response,
-               const std::filesystem::path& file);
+               const std::filesystem::path& file, std::shared_ptr<TransferPacing> pacing);
 
 // A short plain-text error answer.
 void answerError(httplib::Response& response, int status, const std::string& message);

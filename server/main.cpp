@@ -69,7 +69,11 @@ int run(const ServerOptions& options) {
 
   const std::string address = listenUrl(options.host, port);
   const std::string publicUrl = options.publicUrl.empty() ? address : options.publicUrl;
-  const auto site = std::make_shared<const Site>(std::move(*root), std::move(keys.table), publicUrl);
+  std::shared_ptr<TransferPacing> pacing;
+  if (options.rateBytesPerSecond || options.dropOnceAt) {
+    pacing = std::make_shared<TransferPacing>(options.rateBytesPerSecond, options.dropOnceAt);
+  }
+  const auto site = std::make_shared<const Site>(std::move(*root), std::move(keys.table), publicUrl, pacing);
   installRoutes(server, site);
   if (options.verbose) logRequests(server);
 

@@ -19,7 +19,7 @@ void answer(const Site& site, const httplib::Request& request, httplib::Response
   } else if (request.path == "/v/down.php") {
     answerResolver(request, response, site.keys, site.root, site.publicUrl);
   } else if (const auto file = site.root.fileFor(request.path)) {
-    serveFile(request, response, *file);
+    serveFile(request, response, *file, site.pacing);
   } else if (const auto image = imageOfSidecar(request.path, site.root, site.keys)) {
     answerDigest(response, request.path, *image, site.digests);
   } else {

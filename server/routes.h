@@ -11,6 +11,7 @@
 #include "digest_cache.h"
 #include "key_table.h"
 #include "root_folder.h"
+#include "transfer_pacing.h"
 
 namespace starsail::server {
 
@@ -18,6 +19,7 @@ struct Site {
   RootFolder root;
   KeyTable keys;
   std::string publicUrl;  // what image links begin with, no trailing "/"
+  std::shared_ptr<TransferPacing> pacing;  // nullptr: no rate and no broken link
   DigestCache digests;
 };
 

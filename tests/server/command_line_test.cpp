@@ -46,6 +46,16 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
   }
 }
 
+TEST(CommandLine, ReadsTheSlowAndBrokenLinkOptions) {
+  const CommandLine line = parse({"--rate", "65536", "--drop-once-at=1048576"});
+  ASSERT_EQ(line.action, CommandLine::Action::Run) << line.error;
+  EXPECT_EQ(line.options.rateBytesPerSecond, 65536u);
+  EXPECT_EQ(line.options.dropOnceAt, 1048576u);
+  const CommandLine plain = parse({});
+  EXPECT_EQ(plain.options.rateBytesPerSecond, 0u);
+  EXPECT_FALSE(plain.options.dropOnceAt.has_value());
+}
+
 TEST(CommandLine, HelpWinsOverEverythingBeforeIt) {
   EXPECT_EQ(parse({"--help"}).action, CommandLine::Action::ShowHelp);
   EXPECT_EQ(parse({"-h"}).action, CommandLine::Action::ShowHelp);
@@ -77,6 +87,9 @@ TEST(CommandLine, RefusesBadOptionsWithAMessageNamingThem) {
       {{"--public-url", "http://a/?x=1"}, "--public-url expects http://HOST[:PORT][/PATH], not http://a/?x=1"},
       {{"--public-url", "http://a/#x"}, "--public-url expects http://HOST[:PORT][/PATH], not http://a/#x"},
       {{"--public-url", "http://镜像.example"}, "--public-url expects http://HOST[:PORT][/PATH], not http://镜像.example"},
+      {{"--rate", "0"}, "--rate expects a positive number of bytes, not 0"},
+      {{"--rate", "1M"}, "--rate expects a positive number of bytes, not 1M"},
+      {{"--drop-once-at", "-5"}, "--drop-once-at expects a positive number of bytes, not -5"},
   };
   for (const auto& c : cases) {
     const CommandLine line = parse(c.args);

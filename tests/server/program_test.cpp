@@ -86,6 +86,21 @@ TEST(ServerProgram, ServesTheSampleCatalogueByDefault) {
   EXPECT_EQ(image.header("Content-Length"), "2097152");
 }
 
+// A link that breaks half way, once: the first download ends short, the resumed one completes.
+TEST(ServerProgram, DropsOneConnectionAtTheOffsetItIsGiven) {
+  const ServerProcess server({"--listen", "127.0.0.1:0", "--drop-once-at", "1000000"});
+  const int port = announcedPort(server.startupLine());
+  ASSERT_GT(port, 0) << server.startupLine();
+  const std::string image = "/images/Win7_x64.GHO";
+  const auto first = testing::request(port, "GET", image);
+  EXPECT_EQ(first.header("Content-Length"), "2097152");
+  EXPECT_EQ(first.body.size(), 1000000u) << "the connection ends just before the offset";
+  const auto rest = testing::request(port, "GET", image, "Range: bytes=1000000-\r\n");
+  EXPECT_EQ(rest.status, 206);
+  EXPECT_EQ(rest.body.size(), 2097152u - 1000000u);
+  EXPECT_EQ(testing::request(port, "GET", image).body.size(), 2097152u);
+}
+
 TEST(ServerProgram, LinksBeginWithThePublicUrlItIsGiven) {
   const ServerProcess server({"--listen", "127.0.0.1:0", "--public-url", "http://mirror.example:9000/"});
   const int port = announcedPort(server.startupLine());
