@@ -65,12 +65,13 @@ local_server_ini() {
   printf '[settings]\ncatalogueBaseUrl=http://127.0.0.1:%s\nresolverBaseUrl=http://127.0.0.1:%s\nofficialSiteUrl=http://127.0.0.1:%s/\n' "$1" "$1" "$1"
 }
 
-# start_server ROOT: starsail-server on a free loopback port serving ROOT (the sample's keys);
-# sets SERVER_PORT and SERVER_PID. The same port can be served again after stop_server.
+# start_server ROOT [OPTIONS...]: starsail-server on a free loopback port serving ROOT (the
+# sample's keys); sets SERVER_PORT and SERVER_PID. The same port is served again after stop_server.
 SERVER_BIN="$(cd "$HERE/../.." && pwd)/build/native/server/starsail-server"
 start_server() {
   SERVER_PORT=${SERVER_PORT:-$(free_port)}
-  "$SERVER_BIN" --root "$1" --listen "127.0.0.1:$SERVER_PORT" >>"$OUT/server-$SCENARIO.log" 2>&1 &
+  local root=$1; shift
+  "$SERVER_BIN" --root "$root" --listen "127.0.0.1:$SERVER_PORT" "$@" >>"$OUT/server-$SCENARIO.log" 2>&1 &
   SERVER_PID=$!
   local i
   for i in $(seq 50); do
@@ -82,10 +83,10 @@ start_server() {
 stop_server() { kill "$SERVER_PID" 2>/dev/null; wait "$SERVER_PID" 2>/dev/null; }
 
 # A copy of the sample catalogue to change for one scenario (the images are linked, not copied).
+SAMPLE_ROOT="$(cd "$HERE/../.." && pwd)/server/sample/root"
 sample_root_copy() {
-  local sample dest="$OUT/root-$SCENARIO"
-  sample="$(cd "$HERE/../.." && pwd)/server/sample/root"
-  rm -rf "$dest"; cp -r "$sample" "$dest"
-  rm -rf "$dest/images"; ln -s "$sample/images" "$dest/images"
+  local dest="$OUT/root-$SCENARIO"
+  rm -rf "$dest"; cp -r "$SAMPLE_ROOT" "$dest"
+  rm -rf "$dest/images"; ln -s "$SAMPLE_ROOT/images" "$dest/images"
   echo "$dest"
 }
