@@ -49,7 +49,9 @@ int waitForExit(pid_t pid) {
 
 }  // namespace
 
-ProgramRun runServerProgram(const std::vector<std::string>& args) {
+ProgramRun runServerProgram(const std::vector<std::string>& args) { return runProgram(STARSAIL_SERVER_PROGRAM, args); }
+
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args) {
   const starsail::testing::TempFolder temp;
   const auto outFile = temp.path() / "out";
   const auto errFile = temp.path() / "err";
@@ -58,7 +60,7 @@ ProgramRun runServerProgram(const std::vector<std::string>& args) {
   posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT, 0600);
   posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT, 0600);
   ProgramRun run;
-  run.exitCode = waitForExit(spawnServer(STARSAIL_SERVER_PROGRAM, args, actions));
+  run.exitCode = waitForExit(spawnServer(program, args, actions));
   run.out = starsail::testing::readFile(outFile);
   run.err = starsail::testing::readFile(errFile);
   return run;

@@ -17,6 +17,8 @@ struct ProgramRun {
 
 // Runs the program with these arguments until it exits.
 ProgramRun runServerProgram(const std::vector<std::string>& args);
+// The same for another program.
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args);
 
 // Starts the program (starsail-server unless another one that takes its options is named) and
 // waits for its start-up line; ended with SIGTERM when the object goes.
