@@ -6,8 +6,8 @@ Writes:
                 the key as clients send it (each byte as it is or percent-encoded in either letter
                 case; UTF-8, or code page 936 as read from the catalogue), and the image address
                 starsail-server would answer with: PUBLIC-URL/IMAGE-PATH?fname=FILE-NAME&size=BYTES
-  --site FILE   starsail.conf.in with the listen address, the root and the map file filled in
-                (needs --listen)
+  --site FILE   starsail.conf.in with the listen address, the server names, the root and the map
+                file filled in (needs --listen)
   IMAGE.sha256  beside every image that has none yet, as sha256sum writes it (--no-sidecars: not)
 
 A key whose image is missing, outside the root or not a file is reported and left out, so the
@@ -142,12 +142,15 @@ def warn(message: str):
     print(f"generate.py: warning: {message}", file=sys.stderr)
 
 
-def render_site(listen: str, root: Path, map_file: Path) -> str:
-    for name, value in (("--listen", listen), ("the root", str(root)), ("--map", str(map_file))):
-        if any(c in UNSAFE_IN_CONFIG or c.isspace() for c in value):
-            raise InputError(f"{name} holds a character nginx would read as syntax: {value}")
+def render_site(listen: str, server_names: list, root: Path, map_file: Path) -> str:
+    values = [("--listen", listen), ("the root", str(root)), ("--map", str(map_file))]
+    values += [("--server-name", name) for name in server_names]
+    for name, value in values:
+        if not value or any(c in UNSAFE_IN_CONFIG or c.isspace() for c in value):
+            raise InputError(f"{name} holds a character nginx would read as syntax: {value!r}")
     template = (HERE / "starsail.conf.in").read_text()
-    return template.replace("@LISTEN@", listen).replace("@ROOT@", str(root)).replace("@MAP@", str(map_file))
+    return (template.replace("@LISTEN@", listen).replace("@SERVER_NAME@", " ".join(server_names))
+            .replace("@ROOT@", str(root)).replace("@MAP@", str(map_file)))
 
 
 def main() -> int:
@@ -158,6 +161,8 @@ def main() -> int:
     parser.add_argument("--map", required=True, type=Path, help="where to write the resolver's map entries")
     parser.add_argument("--site", type=Path, help="where to write the site's configuration")
     parser.add_argument("--listen", help="the site's listen address, such as 80 or 127.0.0.1:8080")
+    parser.add_argument("--server-name", nargs="+", default=["_"], metavar="NAME",
+                        help="the host names clients use (default: _, which only the default server answers)")
     parser.add_argument("--no-sidecars", action="store_true", help="write no IMAGE.sha256 files")
     args = parser.parse_args()
     try:
@@ -172,7 +177,7 @@ def main() -> int:
         except OSError:
             raise InputError(f"cannot read the keys file {args.keys}")
         entries = parse_keys(keys_data, str(args.keys))
-        site = render_site(args.listen, root, args.map.resolve()) if args.site else None
+        site = render_site(args.listen, args.server_name, root, args.map.resolve()) if args.site else None
     except InputError as error:
         print(f"generate.py: {error}", file=sys.stderr)
         return 2
