@@ -23,20 +23,22 @@ make_payloads() {  # FOLDER
   head -c 1048576 /dev/urandom | gzip >"$1/smdos.ima"
 }
 
-# Each case changes a fresh folder of payloads; ./x release must refuse with the exit code and a
-# message naming the fault, and leave no program behind.
+# Each case changes a fresh folder of payloads (and may add options); ./x release must refuse
+# with the exit code and a message naming the fault, and leave no program behind.
 refusals=(
-  "smldr missing|rm {}/smldr|1|missing: .*/smldr, the GRUB4DOS boot loader"
-  "smdos.ima a stand-in|printf 'STARSAIL STAND-IN PAYLOAD\nsmdos.ima' >{}/smdos.ima|1|a test stand-in, not the real file: .*/smdos.ima"
-  "ghost32.exe empty|: >{}/ghost32.exe|1|empty: .*/ghost32.exe"
-  "no such folder|rm -r {}|2|not a folder"
+  "smldr missing|rm {}/smldr|1|missing: .*/smldr, the GRUB4DOS boot loader|"
+  "smdos.ima a stand-in|printf 'STARSAIL STAND-IN PAYLOAD\nsmdos.ima' >{}/smdos.ima|1|a test stand-in, not the real file: .*/smdos.ima|"
+  "ghost32.exe empty|: >{}/ghost32.exe|1|empty: .*/ghost32.exe|"
+  "the test build's stand-ins|:|1|without test stand-ins|-DSTARSAIL_TEST_BUILD=ON"
+  "no such folder|rm -r {}|2|not a folder|"
 )
 for case in "${refusals[@]}"; do
-  IFS='|' read -r title change code message <<<"$case"
-  folder=$WORK/${title// /-}
+  IFS='|' read -r title change code message options <<<"$case"
+  folder=$WORK/${title//[ \']/-}
   make_payloads "$folder"
   eval "${change//\{\}/\"$folder\"}"
-  "$ROOT/x" release "$folder" >"$WORK/out" 2>&1
+  # shellcheck disable=SC2086
+  "$ROOT/x" release "$folder" $options >"$WORK/out" 2>&1
   rc=$?
   if [ "$rc" != "$code" ]; then fail "$title: exit code $rc, not $code"; cat "$WORK/out"; continue; fi
   grep -q -- "$message" "$WORK/out" || { fail "$title: no message \"$message\""; cat "$WORK/out"; }
