@@ -49,7 +49,14 @@ struct Outcome {
   std::int64_t bytes = 0;
   std::int32_t connections = 0;  // the most the engine reported at once
   double seconds = 0;
+  // By the wall clock, so that the transfers of several processes can be laid side by side.
+  double startedAt = 0;
+  double endedAt = 0;
 };
+
+double epochSeconds() {
+  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
 
 // The way a crash or a power cut ends a download: no chance to save anything.
 [[noreturn]] void killSelf(std::int64_t bytes) {
@@ -71,10 +78,11 @@ Outcome download(const XldlLibrary& engine, const FetchOptions& options) {
 
   const XL_TASK task = engine.createTask(param.data());
   if (!task) throw std::runtime_error("XL_CreateTask refused the task");
+  Outcome outcome;
+  outcome.startedAt = epochSeconds();
   const auto started = Clock::now();
   if (!engine.startTask(task)) throw std::runtime_error("XL_StartTask failed");
 
-  Outcome outcome;
   do {
     std::this_thread::sleep_for(pollInterval);
     if (!engine.queryTaskInfoEx(task, info.data())) throw std::runtime_error("XL_QueryTaskInfoEx failed");
@@ -84,6 +92,7 @@ Outcome download(const XldlLibrary& engine, const FetchOptions& options) {
     }
   } while (!finished(info.stat()));
   outcome.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+  outcome.endedAt = epochSeconds();
   outcome.state = info.stat();
   outcome.failCode = info.fail_code();
   outcome.bytes = info.nTotalDownload();
@@ -93,10 +102,11 @@ Outcome download(const XldlLibrary& engine, const FetchOptions& options) {
 
 void print(const Outcome& outcome) {
   const double mib = static_cast<double>(outcome.bytes) / (1 << 20);
-  std::printf("state=%d fail_code=%d bytes=%lld seconds=%.3f mib_per_s=%.1f connections=%d peak_rss_kib=%llu\n",
+  std::printf("state=%d fail_code=%d bytes=%lld seconds=%.3f mib_per_s=%.1f connections=%d peak_rss_kib=%llu "
+              "started_at=%.3f ended_at=%.3f\n",
               outcome.state, outcome.failCode, static_cast<long long>(outcome.bytes), outcome.seconds,
               outcome.seconds > 0 ? mib / outcome.seconds : 0.0, outcome.connections,
-              static_cast<unsigned long long>(peakResidentKib().value_or(0)));
+              static_cast<unsigned long long>(peakResidentKib().value_or(0)), outcome.startedAt, outcome.endedAt);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ const char* const fetchUsage =
     "usage: engine_fetch --library FILE --url URL --folder DIR --name NAME\n"
     "                    [--connections N] [--setting KEY=VALUE]... [--resume] [--kill-at FRACTION]\n"
     "Downloads URL through the engine's exported functions and prints one line:\n"
-    "state= fail_code= bytes= seconds= mib_per_s= connections= peak_rss_kib=\n";
+    "state= fail_code= bytes= seconds= mib_per_s= connections= peak_rss_kib= started_at= ended_at=\n";
 
 namespace {
 

@@ -3,10 +3,11 @@
 
 SERVER_PIDS=()
 
-# Prints what the sed expression captures from FILE once the server has written it.
+# Prints what the sed expression captures from FILE once the server has written it, waiting
+# up to SECONDS (default 10).
 wait_for_line() {
   local file=$1 expression=$2 value _
-  for _ in $(seq 200); do
+  for _ in $(seq $((${3:-10} * 20))); do
     value=$(sed -n "$expression" "$file")
     if [ -n "$value" ]; then echo "$value"; return 0; fi
     sleep 0.05
@@ -23,6 +24,16 @@ start_starsail_server() {
   "$BUILD/server/starsail-server" --root "$1" --keys "$WORK/keys.txt" --listen 127.0.0.1:0 >"$log" 2>&1 &
   SERVER_PIDS+=($!)
   STARSAIL_URL=http://127.0.0.1:$(wait_for_line "$log" 's|.*http://127.0.0.1:\([0-9]*\)/.*|\1|p')
+}
+
+# nginx over the folder ROOT through server/nginx/serve.sh, a worker per core; sets NGINX_URL.
+# Started by root it runs as nobody, who must be able to reach the folder.
+start_nginx_server() {
+  local log=$WORK/nginx.log
+  chmod a+rx "$WORK"
+  "$ROOT/server/nginx/serve.sh" --root "$1" --keys "$WORK/keys.txt" --listen 127.0.0.1:0 --workers "$(nproc)" >"$log" 2>&1 &
+  SERVER_PIDS+=($!)
+  NGINX_URL=http://127.0.0.1:$(wait_for_line "$log" 's|.*on http://127.0.0.1:\([0-9]*\)/.*|\1|p' 60)
 }
 
 # bench/throttle_server.py serving FILE at RATE bytes/s per connection, each answer after DELAY

@@ -6,8 +6,10 @@ bytes_of() { numfmt --from=iec "$1"; }
 
 if [ "${BENCH_QUICK:-0}" = 1 ]; then
   default_large=128M default_throttle=8M default_resume=192M default_memory=256M default_digest=128M default_rounds=1
+  default_crowd_clients=10 default_crowd_size=16M
 else
   default_large=1G default_throttle=64M default_resume=1G default_memory=4G default_digest=1G default_rounds=3
+  default_crowd_clients=50 default_crowd_size=64M
 fi
 
 CONNECTIONS=${BENCH_CONNECTIONS:-8}                             # engine and aria2c (1..16)
@@ -20,5 +22,8 @@ MEMORY_SIZE=$(bytes_of "${BENCH_MEMORY_SIZE:-$default_memory}")    # 4. peak mem
 DIGEST_SIZE=$(bytes_of "${BENCH_DIGEST_SIZE:-$default_digest}")    # image digest
 SPLIT_FLOORS=${BENCH_SPLIT_FLOORS:-256 1024 4096}                # 6. min_segment_kib values to compare
 SPLIT_DELAY=${BENCH_SPLIT_DELAY:-0.05}                           # 6. seconds before each answer
-PARTS=${BENCH_PARTS:-large_file throttled resume memory overfetch split_floor image_digest catalogue}  # which of them, in order
+CROWD_CLIENTS=${BENCH_CROWD_CLIENTS:-$default_crowd_clients}      # 9. engines downloading at once
+CROWD_SIZE=$(bytes_of "${BENCH_CROWD_SIZE:-$default_crowd_size}")  # 9. the image they all fetch
+CROWD_SERVERS=${BENCH_CROWD_SERVERS:-nginx starsail-server}      # 9. served by these, one after the other
+PARTS=${BENCH_PARTS:-large_file throttled resume memory overfetch split_floor image_digest catalogue crowd}  # which of them, in order
 FETCH_TIMEOUT=${BENCH_TIMEOUT:-1800}                            # seconds for any one download

@@ -28,8 +28,8 @@ class SpawnActions {
   posix_spawn_file_actions_t actions_;
 };
 
-pid_t spawnServer(const std::vector<std::string>& args, SpawnActions& actions) {
-  std::vector<std::string> all{STARSAIL_SERVER_PROGRAM};
+pid_t spawnServer(const std::string& program, const std::vector<std::string>& args, SpawnActions& actions) {
+  std::vector<std::string> all{program};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& arg : all) argv.push_back(arg.data());
@@ -49,7 +49,9 @@ int waitForExit(pid_t pid) {
 
 }  // namespace
 
-ProgramRun runServerProgram(const std::vector<std::string>& args) {
+ProgramRun runServerProgram(const std::vector<std::string>& args) { return runProgram(STARSAIL_SERVER_PROGRAM, args); }
+
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args) {
   const starsail::testing::TempFolder temp;
   const auto outFile = temp.path() / "out";
   const auto errFile = temp.path() / "err";
@@ -58,13 +60,15 @@ ProgramRun runServerProgram(const std::vector<std::string>& args) {
   posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT, 0600);
   posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT, 0600);
   ProgramRun run;
-  run.exitCode = waitForExit(spawnServer(args, actions));
+  run.exitCode = waitForExit(spawnServer(program, args, actions));
   run.out = starsail::testing::readFile(outFile);
   run.err = starsail::testing::readFile(errFile);
   return run;
 }
 
-ServerProcess::ServerProcess(const std::vector<std::string>& args) {
+ServerProcess::ServerProcess(const std::vector<std::string>& args) : ServerProcess(STARSAIL_SERVER_PROGRAM, args) {}
+
+ServerProcess::ServerProcess(const std::string& program, const std::vector<std::string>& args) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   errPipe_ = fds[0];
@@ -72,16 +76,26 @@ ServerProcess::ServerProcess(const std::vector<std::string>& args) {
   posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(actions.get(), fds[1], STDERR_FILENO);
   try {
-    pid_ = spawnServer(args, actions);
+    pid_ = spawnServer(program, args, actions);
   } catch (...) {
     ::close(fds[0]);
     ::close(fds[1]);
     throw;
   }
   ::close(fds[1]);
-  // Blocks until the program has bound its port (the line is written after that) or has ended.
+  // Blocks until the program has bound its port (the line naming the address is written after
+  // that) or has ended; warnings about the keys may come first.
+  std::string line;
   char c;
-  while (::read(errPipe_, &c, 1) == 1 && c != '\n') startupLine_ += c;
+  while (::read(errPipe_, &c, 1) == 1) {
+    if (c != '\n') {
+      line += c;
+      continue;
+    }
+    startupLine_ = line;
+    if (line.find("http://") != std::string::npos) break;
+    line.clear();
+  }
 }
 
 long ServerProcess::peakResidentKiB() const {

@@ -17,16 +17,21 @@ struct ProgramRun {
 
 // Runs the program with these arguments until it exits.
 ProgramRun runServerProgram(const std::vector<std::string>& args);
+// The same for another program.
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args);
 
-// Starts the program and waits for its start-up line; ended when the object goes.
+// Starts the program (starsail-server unless another one that takes its options is named) and
+// waits for its start-up line; ended with SIGTERM when the object goes.
 class ServerProcess {
  public:
   explicit ServerProcess(const std::vector<std::string>& args);
+  ServerProcess(const std::string& program, const std::vector<std::string>& args);
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
 
-  // The first line the program wrote to stderr ("" when it ended without one).
+  // The line on stderr that names the address it serves on; when it ended without one, the last
+  // line it wrote ("" if none).
   const std::string& startupLine() const { return startupLine_; }
 
   // The most memory the program has held so far (its peak resident set), in KiB; -1 when it

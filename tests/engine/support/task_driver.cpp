@@ -14,7 +14,7 @@ namespace starsail::engine::testing {
 XL_TASK createTask(EngineLibrary& engine, const std::string& url, const std::filesystem::path& folder,
                    const std::string& fileName, TaskOptions options) {
   TaskParamRecord param;
-  if (!param.build(url, {}, {}, fileName, folder.string(), false, options.disableAutoRename, options.resume)) {
+  if (!param.build(url, options.referer, {}, fileName, folder.string(), false, options.disableAutoRename, options.resume)) {
     throw std::runtime_error("cannot build the task parameters");
   }
   return engine.XL_CreateTask(param.data());

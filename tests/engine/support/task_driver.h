@@ -27,6 +27,7 @@ struct TaskInfo {
 struct TaskOptions {
   bool disableAutoRename = true;
   bool resume = true;
+  std::string referer;  // sent with every request; lets a server's log tell runs apart
 };
 
 XL_TASK createTask(EngineLibrary& engine, const std::string& url, const std::filesystem::path& folder,

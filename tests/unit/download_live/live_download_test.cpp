@@ -1,5 +1,6 @@
 // The download page against the real engine and starsail-server on loopback: resolver, HEAD,
-// digest sidecar, the engine's transfer and the check of the finished file.
+// digest sidecar, the engine's transfer and the check of the finished file. Built a second time
+// with nginx (server/nginx/serve.sh, which takes the same options) as the server.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -31,7 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// starsail-server as a child process on a free loopback port, ended with the object.
+// The server program as a child process on a free loopback port, ended with the object.
 class ServerProcess {
  public:
   ServerProcess(const fs::path& root, const fs::path& keys) {
@@ -46,12 +47,19 @@ class ServerProcess {
       _exit(127);
     }
     close(pipeEnds[1]);
+    // The line naming the address comes once the port is bound; warnings may come before it.
     std::string line;
     char c;
-    while (read(pipeEnds[0], &c, 1) == 1 && c != '\n') line += c;
+    while (baseUrl_.empty() && read(pipeEnds[0], &c, 1) == 1) {
+      if (c != '\n') {
+        line += c;
+        continue;
+      }
+      const std::size_t at = line.rfind("http://");
+      if (at != std::string::npos) baseUrl_ = line.substr(at, line.find('/', at + 7) - at);
+      line.clear();
+    }
     close(pipeEnds[0]);
-    const std::size_t at = line.rfind("http://");
-    if (at != std::string::npos) baseUrl_ = line.substr(at, line.find('/', at + 7) - at);
   }
   ~ServerProcess() {
     if (pid_ > 0) {
