@@ -6,6 +6,7 @@
 #include "platform/kit/backend.h"
 #include "platform/kit/model_lock.h"
 #include "platform/kit/popup_menu.h"
+#include "platform/kit/tray_hook.h"
 #include "platform/kit/window.h"
 
 namespace starsail::fake {
@@ -44,11 +45,22 @@ void loadWindow(WindowModel& window, bool /*modal*/) {
   {
     ModelGuard guard(modelLock());
     fake::kit().loadedWindows.push_back(window.name());
+    window.native = &window;
+    fake::kit().windows[reinterpret_cast<NativeHandle>(&window)] = {};
   }
   window.created();
 }
 
-void destroyWindow(WindowModel& window) { window.destroyed(); }
+void destroyWindow(WindowModel& window) {
+  const auto handle = reinterpret_cast<NativeHandle>(&window);
+  fake::sendWindowMessage(handle, tray::destroyMessage);
+  {
+    ModelGuard guard(modelLock());
+    fake::kit().windows.erase(handle);
+    window.native = nullptr;
+  }
+  window.destroyed();
+}
 void windowVisibilityChanged(WindowModel&) {}
 void propertyChanged(ControlState& control, Property property) {
   if (property != Property::picture) return;
