@@ -28,6 +28,8 @@ namespace starsail::kit::backend {
 namespace {
 std::recursive_mutex uiLock;  // one thread at a time acts as the user-interface thread
 std::thread::id uiThread;
+// Window handles as the system gives them: numbers that fit the 32 bits of a record's field.
+NativeHandle lastWindowHandle = 0x10000;
 }  // namespace
 
 void initialise() { uiThread = std::this_thread::get_id(); }
@@ -45,14 +47,17 @@ void loadWindow(WindowModel& window, bool /*modal*/) {
   {
     ModelGuard guard(modelLock());
     fake::kit().loadedWindows.push_back(window.name());
-    window.native = &window;
-    fake::kit().windows[reinterpret_cast<NativeHandle>(&window)] = {};
+    if (!window.native) {  // a window loaded again while it is up keeps its handle
+      lastWindowHandle += 0x10;
+      window.native = reinterpret_cast<void*>(lastWindowHandle);
+    }
+    fake::kit().windows.try_emplace(reinterpret_cast<NativeHandle>(window.native));
   }
   window.created();
 }
 
 void destroyWindow(WindowModel& window) {
-  const auto handle = reinterpret_cast<NativeHandle>(&window);
+  const NativeHandle handle = window.handle();
   fake::sendWindowMessage(handle, tray::destroyMessage);
   {
     ModelGuard guard(modelLock());

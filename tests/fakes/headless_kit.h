@@ -32,7 +32,7 @@ inline constexpr kit::NativeHandle ownProcedure = 1;
 inline constexpr kit::NativeHandle trayHookProcedure = 2;
 inline constexpr unsigned taskbarCreatedMessage = 0xC0F1;  // as the system registers it
 
-// A loaded window as the system sees it: its handle is its model's address.
+// A loaded window as the system sees it (by the handle its model gives).
 struct HeadlessWindow {
   kit::NativeHandle procedure = ownProcedure;
   std::map<std::string, std::uintptr_t> properties;
