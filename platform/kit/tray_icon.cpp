@@ -1,5 +1,6 @@
 #include "platform/kit/tray_icon.h"
 
+#include <type_traits>
 #include <utility>
 
 #include "platform/kit/backend.h"
@@ -15,9 +16,13 @@ constexpr std::int32_t iconWithTip = notifyFlagMessage | notifyFlagIcon | notify
 // The record, the icon and the window belong to the user-interface thread.
 template <typename Routine>
 auto onUiThread(Routine routine) {
-  decltype(routine()) result{};
-  backend::runOnUiThread([&] { result = routine(); });
-  return result;
+  if constexpr (std::is_void_v<decltype(routine())>) {
+    backend::runOnUiThread(routine);
+  } else {
+    decltype(routine()) result{};
+    backend::runOnUiThread([&] { result = routine(); });
+    return result;
+  }
 }
 
 }  // namespace
@@ -128,12 +133,11 @@ OwnedIcon TrayIcon::iconFromBytes(std::string_view iconBytes, int image, int* wi
 
 void TrayIcon::setEventRoutine(TrayEventRoutine routine, bool enabled) {
   onUiThread([&] {
-    if (!tray_backend::isWindow(ownerWindow_)) return false;
+    if (!tray_backend::isWindow(ownerWindow_)) return;
     // Hooked once: hooking again would make the hook its own previous procedure.
     if (previousWindowProc_ == 0) previousWindowProc_ = tray_backend::installHook(ownerWindow_);
     tray_backend::writeHookProperties(
         ownerWindow_, {previousWindowProc_, tray::callbackMessage, taskbarCreatedMessage_, enabled ? routine : nullptr});
-    return true;
   });
 }
 

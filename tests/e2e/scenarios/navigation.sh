@@ -153,7 +153,8 @@ echo "ok: 确定 ended the program"
 # The tray menu's 退出 ends it without the question.
 start_program
 drive wait-window "星帆一键重装系统" 60 >/dev/null || die "main window did not appear again"
-drive wait-flags 超级按钮EX_环境检测_下一步 enabled=1 180 || die "the environment check did not finish"
+# The preparation adds the icon before the checks: once the network row has answered it is there.
+drive wait-caption 超级按钮EX_云 "成功连接服务器" 120 || die "the network check did not answer"
 drive tray 516 && drive menu-choose 2
 wait_program_exit 30
 echo "ok: 退出 ended the program"
