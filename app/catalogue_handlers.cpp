@@ -38,8 +38,6 @@ void onSystemItemClicked(int item, int element) {
   MainWindow& w = mainWindow();
   appState().selectedSystem = w.图标列表框EX_系统列表.elementText(item, itemKey);
   w.选择夹EX_一键重装.setValue(3);
-  w.单选框EX_选择系统.setChecked(false);
-  w.单选框EX_下载文件.setChecked(true);
   startImageDownload();
 }
 

@@ -10,9 +10,6 @@ void installDownloadHandlers() {
   MainWindow& w = mainWindow();
   bindDownloadPage(DownloadPage{
       .wizard = w.选择夹EX_一键重装,
-      .stepCheck = w.单选框EX_环境检测,
-      .stepChoose = w.单选框EX_选择系统,
-      .stepDownload = w.单选框EX_下载文件,
       .imageName = w.标签EX_系统名称,
       .folder = w.标签EX_下载路径,
       .status = w.标签EX_状态,

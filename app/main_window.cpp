@@ -23,6 +23,8 @@ MainWindow::MainWindow()
       MAIN_WINDOW_CONTROLS(STARSAIL_CONTROL_INIT)
 #undef STARSAIL_CONTROL_INIT
 {
+  // The wizard's step radios mark its inner page, whichever handler or thread changes it.
+  选择夹EX_一键重装.setPageMarkers({单选框EX_环境检测, 单选框EX_选择系统, 单选框EX_下载文件});
 }
 
 MainWindow& mainWindow() {

@@ -2,6 +2,7 @@
 
 #include "state/app_state.h"
 #include "app/main_window.h"
+#include "app/tray_handlers.h"
 #include "app/update_handlers.h"
 #include "state/settings.h"
 #include "platform/kit/events.h"
@@ -38,7 +39,7 @@ void onTrayMenuItem(int item, int eventKind) {
   switch (item) {
     case 1: shellOpen(settings().officialSiteUrl); break;
     case 2: w.window.destroy(); break;
-    case 3: w.window.setVisible(true); break;
+    case 3: showMainWindow(); break;
     default: break;
   }
 }

@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/menus.h"
 #include "app/navigation.h"
+#include "app/tray_handlers.h"
 #include "app/update_handlers.h"
 #include "handoff/boot_menu/stale_entry.h"
 #include "platform/payload.h"
@@ -44,6 +45,7 @@ void prepareMainWindow() {
   const std::string question(payload("question.png"));
   for (kit::Control picture : {w.图片框EX8, w.图片框EX10, w.图片框EX9}) picture.setPicture(question);
   buildMenus();
+  addTrayIcon();
   // Windows runs, so a recorded hand-off is over (its DOS side finished or failed, or the
   // restart never came): its entry must not stay in the boot menu.
   removeStaleBootEntry();

@@ -22,6 +22,7 @@ void exitCleanup() {
   s.imageStoreRoot.clear();
   s.bcdStoreArg.clear();
   s.diskProbeOutput.clear();
+  s.trayIcon.release();  // the icon itself stays where it is: the shell drops it with the process
   s.moreMenu.destroy();
   s.trayMenu.destroy();
   s.gptProbeSector.clear();

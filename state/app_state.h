@@ -5,6 +5,7 @@
 #include "download/task_info_record.h"
 #include "download/task_param_record.h"
 #include "platform/kit/popup_menu.h"
+#include "platform/kit/tray_icon.h"
 
 namespace starsail {
 
@@ -17,6 +18,7 @@ struct AppState {
   std::string bcdStoreArg;      // "/store " + boot partition + "\boot\BCD"
   std::string diskProbeOutput;  // captured output of "omnifs32 info"
   std::string gptProbeSector;   // the first disk's partition-table header sector
+  kit::TrayIcon trayIcon;       // added by the preparation, removed by the confirmed exit
   kit::PopupMenu moreMenu;
   kit::PopupMenu trayMenu;
   bool built = false;

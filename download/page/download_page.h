@@ -12,10 +12,7 @@
 namespace starsail {
 
 struct DownloadPage {
-  kit::Control wizard;           // 选择夹EX_一键重装
-  kit::Control stepCheck;        // 单选框EX_环境检测
-  kit::Control stepChoose;       // 单选框EX_选择系统
-  kit::Control stepDownload;     // 单选框EX_下载文件
+  kit::Control wizard;           // 选择夹EX_一键重装, its step markers bound to it
   kit::Control imageName;        // 标签EX_系统名称
   kit::Control folder;           // 标签EX_下载路径
   kit::Control status;           // 标签EX_状态

@@ -16,13 +16,8 @@
 namespace starsail {
 namespace {
 
-void showWizardStep(int step) {
-  DownloadPage& page = downloadPage();
-  page.wizard.setValue(step);
-  page.stepCheck.setChecked(step == 1);
-  page.stepChoose.setChecked(step == 2);
-  page.stepDownload.setChecked(step == 3);
-}
+// The wizard's step markers follow its page (bound with the window's layout).
+void showWizardStep(int step) { downloadPage().wizard.setValue(step); }
 
 // A new start replaces the task the page follows; the old one stops and keeps its partial file
 // for a later resume of the same image.

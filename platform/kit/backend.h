@@ -22,6 +22,7 @@ void pumpPendingInput();
 // the window is destroyed. Called on the user-interface thread.
 void loadWindow(WindowModel& window, bool modal);
 void destroyWindow(WindowModel& window);
+// The window was shown, hidden or minimised in the model.
 void windowVisibilityChanged(WindowModel& window);
 
 // A property of a control changed (any thread); the backend brings the native control up to date.

@@ -50,6 +50,15 @@ std::string* cellOf(ControlState& s, int row, int column) {
   return &cells[size_t(column - 1)];
 }
 
+// Checks the marker of the page shown and clears the others, in the same step as the page
+// changes (under the lock); returns the markers that changed, for the backend.
+std::vector<ControlState*> markCurrentPage(ControlState& pages) {
+  std::vector<ControlState*> changed;
+  for (size_t i = 0; i < pages.pageMarkers.size(); ++i)
+    if (assign(pages.pageMarkers[i]->checked, int(i) + 1 == pages.value)) changed.push_back(pages.pageMarkers[i]);
+  return changed;
+}
+
 }  // namespace
 
 const std::string& Control::name() const { return state_->name; }
@@ -98,7 +107,26 @@ int Control::value() const {
   return readLocked(state_, [](ControlState& s) { return s.value; });
 }
 void Control::setValue(int value) {
-  changeAndNotify(state_, Property::value, [&](ControlState& s) { return assign(s.value, value); });
+  bool changed;
+  std::vector<ControlState*> remarked;
+  {
+    ModelGuard guard(modelLock());
+    changed = assign(state_->value, value);
+    remarked = markCurrentPage(*state_);
+  }
+  if (changed) backend::propertyChanged(*state_, Property::value);
+  for (ControlState* marker : remarked) backend::propertyChanged(*marker, Property::checked);
+}
+
+void Control::setPageMarkers(std::initializer_list<Control> markers) {
+  std::vector<ControlState*> remarked;
+  {
+    ModelGuard guard(modelLock());
+    state_->pageMarkers.clear();
+    for (Control marker : markers) state_->pageMarkers.push_back(marker.state());
+    remarked = markCurrentPage(*state_);
+  }
+  for (ControlState* marker : remarked) backend::propertyChanged(*marker, Property::checked);
 }
 
 void Control::addItem(std::string_view text) {

@@ -1,6 +1,7 @@
 // A handle on one control of a loaded or not yet loaded window. Safe to use from any thread:
 // the model is locked, and the backend carries every change to the user-interface thread.
 #pragma once
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,9 @@ class Control {
   // Report lists: the current row from 1, 0 none (the user's click on a row makes it current).
   int value() const;
   void setValue(int value);
+  // Page controls: one radio per page, from page 1, that marks the page shown. From now on the
+  // marker of the current page is checked and the others are not, whoever changes the page.
+  void setPageMarkers(std::initializer_list<Control> markers);
 
   // Combo boxes.
   void addItem(std::string_view text);

@@ -54,6 +54,7 @@ struct ControlState {
   std::vector<IconElement> elements;
   std::vector<IconItem> iconItems;
   std::map<int, Handler> handlers;
+  std::vector<ControlState*> pageMarkers;  // page controls: the radio that marks each page, from page 1
   WindowModel* window = nullptr;
   void* native = nullptr;  // the backend's object, owned by the backend
 };

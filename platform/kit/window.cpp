@@ -71,10 +71,37 @@ bool WindowModel::visible() const {
 void WindowModel::setVisible(bool visible) {
   {
     ModelGuard guard(modelLock());
-    if (visible_ == visible) return;
+    if (visible_ == visible && !(visible && minimised_)) return;
     visible_ = visible;
+    if (visible) minimised_ = false;
   }
   backend::windowVisibilityChanged(*this);
+}
+
+bool WindowModel::minimised() const {
+  ModelGuard guard(modelLock());
+  return minimised_;
+}
+
+void WindowModel::minimise() {
+  {
+    ModelGuard guard(modelLock());
+    if (minimised_ && visible_) return;
+    minimised_ = true;
+    visible_ = true;
+  }
+  backend::windowVisibilityChanged(*this);
+}
+
+void WindowModel::minimisedChanged(bool minimised) {
+  ModelGuard guard(modelLock());
+  minimised_ = minimised;
+}
+
+void WindowModel::moved(int left, int top) {
+  ModelGuard guard(modelLock());
+  rect_.left = left;
+  rect_.top = top;
 }
 
 bool WindowModel::loaded() const {
@@ -92,6 +119,7 @@ void WindowModel::load(bool modal, WindowModel* parentWindow) {
   {
     ModelGuard guard(modelLock());
     visible_ = true;
+    minimised_ = false;
   }
   backend::runOnUiThread([&] { backend::loadWindow(*this, modal); });
 }

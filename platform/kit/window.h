@@ -26,7 +26,11 @@ class WindowModel {
   std::string caption() const;
   Rect rect() const;
   bool visible() const;
+  // Showing also restores a minimised window and brings it to the front.
   void setVisible(bool visible);
+  // Minimised: the window stays visible, as a button of the taskbar.
+  bool minimised() const;
+  void minimise();
   bool loaded() const;
 
   // Runs once each time the window has been created, on the user-interface thread.
@@ -42,6 +46,9 @@ class WindowModel {
   // Backend side.
   void created();
   void destroyed();
+  // The user minimised or restored the window, or moved it to this screen position.
+  void minimisedChanged(bool minimised);
+  void moved(int left, int top);
   void* native = nullptr;
   WindowModel* parent = nullptr;
 
@@ -50,6 +57,7 @@ class WindowModel {
   std::string caption_;
   Rect rect_;
   bool visible_ = true;
+  bool minimised_ = false;
   bool loaded_ = false;
   std::deque<ControlState> controls_;  // stable addresses for Control handles
   std::function<void()> createdHandler_;

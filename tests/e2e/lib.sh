@@ -9,8 +9,15 @@ DRIVER="$BUILD/tests/driver.exe"
 
 drive() { "$WINE" "$DRIVER" "$@" | tr -d '\r'; return "${PIPESTATUS[0]}"; }
 
-# Fails the scenario with a message.
-die() { echo "FAILED: $*" >&2; exit 1; }
+# Fails the scenario with a message, and a picture of the screen as it was then.
+die() {
+  echo "FAILED: $*" >&2
+  if [ -n "${SCENARIO:-}" ] && "$WINE" "$DRIVER" screenshot 'C:\failed.bmp' >/dev/null 2>&1; then
+    convert "$WINEPREFIX/drive_c/failed.bmp" "$OUT/failed-$SCENARIO.png" 2>/dev/null &&
+      echo "screen at the failure: $OUT/failed-$SCENARIO.png" >&2
+  fi
+  exit 1
+}
 
 expect_eq() {  # expect_eq WHAT ACTUAL EXPECTED
   [ "$2" = "$3" ] || die "$1: got '$2', expected '$3'"

@@ -6,6 +6,7 @@
 #include "platform/kit/backend.h"
 #include "platform/kit/model_lock.h"
 #include "platform/kit/popup_menu.h"
+#include "platform/kit/tray_hook.h"
 #include "platform/kit/window.h"
 
 namespace starsail::fake {
@@ -27,6 +28,8 @@ namespace starsail::kit::backend {
 namespace {
 std::recursive_mutex uiLock;  // one thread at a time acts as the user-interface thread
 std::thread::id uiThread;
+// Window handles as the system gives them: numbers that fit the 32 bits of a record's field.
+NativeHandle lastWindowHandle = 0x10000;
 }  // namespace
 
 void initialise() { uiThread = std::this_thread::get_id(); }
@@ -44,11 +47,25 @@ void loadWindow(WindowModel& window, bool /*modal*/) {
   {
     ModelGuard guard(modelLock());
     fake::kit().loadedWindows.push_back(window.name());
+    if (!window.native) {  // a window loaded again while it is up keeps its handle
+      lastWindowHandle += 0x10;
+      window.native = reinterpret_cast<void*>(lastWindowHandle);
+    }
+    fake::kit().windows.try_emplace(reinterpret_cast<NativeHandle>(window.native));
   }
   window.created();
 }
 
-void destroyWindow(WindowModel& window) { window.destroyed(); }
+void destroyWindow(WindowModel& window) {
+  const NativeHandle handle = window.handle();
+  fake::sendWindowMessage(handle, tray::destroyMessage);
+  {
+    ModelGuard guard(modelLock());
+    fake::kit().windows.erase(handle);
+    window.native = nullptr;
+  }
+  window.destroyed();
+}
 void windowVisibilityChanged(WindowModel&) {}
 void propertyChanged(ControlState& control, Property property) {
   if (property != Property::picture) return;

@@ -63,6 +63,18 @@ LRESULT CALLBACK topWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_TIMER:
       fireTimer(window, wParam);
       return 0;
+    case WM_SIZE:
+      // The taskbar button or the system menu minimise and restore the window too.
+      if (WindowModel* model = modelOf(window)) model->minimisedChanged(wParam == SIZE_MINIMIZED);
+      break;
+    case WM_MOVE:
+      // Menus pop up beside the window where it is now, not where it was loaded.
+      if (WindowModel* model = modelOf(window); model && !IsIconic(window)) {
+        RECT r;
+        GetWindowRect(window, &r);
+        model->moved(r.left, r.top);
+      }
+      break;
     case WM_CLOSE:
       // Alt+F4 asks the same question as the close button.
       if (WindowModel* model = modelOf(window)) {
@@ -133,8 +145,14 @@ void windowVisibilityChanged(WindowModel& model) {
   auto apply = [&model] {
     if (!model.native) return;
     HWND top = static_cast<HWND>(model.native);
-    ShowWindow(top, model.visible() ? SW_SHOWNORMAL : SW_HIDE);
-    if (model.visible()) SetForegroundWindow(top);
+    if (!model.visible()) {
+      ShowWindow(top, SW_HIDE);
+    } else if (model.minimised()) {
+      ShowWindow(top, SW_MINIMIZE);
+    } else {
+      ShowWindow(top, SW_SHOWNORMAL);
+      SetForegroundWindow(top);
+    }
   };
   runOnUiThread(apply);
 }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "output.h"
+#include "program_messages.h"
 #include "platform/win32/handle.h"
 #include "picture_tint.h"
 #include "window_finder.h"
@@ -13,37 +15,10 @@ namespace driver {
 
 namespace {
 
-using Args = std::vector<std::string>;
-
-void print(const std::string& line) {
-  std::string out = line + "\n";
-  DWORD written = 0;
-  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), DWORD(out.size()), &written, nullptr);
-}
-
-int fail(const std::string& why) {
-  std::string out = why + "\n";
-  DWORD written = 0;
-  WriteFile(GetStdHandle(STD_ERROR_HANDLE), out.data(), DWORD(out.size()), &written, nullptr);
-  return 1;
-}
-
-double secondsArg(const Args& a, size_t index, double fallback) {
-  return a.size() > index ? std::atof(a[index].c_str()) : fallback;
-}
-
 // NAME, or WINDOW/NAME for a control of one window (two windows may both have a 窗口EX1).
 HWND firstNamed(const std::string& name) {
-  const size_t slash = name.find('/');
-  if (slash == std::string::npos) {
-    auto found = windowsNamed(wide(name));
-    return found.empty() ? nullptr : found.front();
-  }
-  const auto tops = windowsNamed(wide(name.substr(0, slash)));
-  for (HWND control : windowsNamed(wide(name.substr(slash + 1))))
-    for (HWND top : tops)
-      if (GetAncestor(control, GA_ROOT) == top) return control;
-  return nullptr;
+  auto found = windowsNamed(wide(name));
+  return found.empty() ? nullptr : found.front();
 }
 
 HWND visibleMessageBox() {
@@ -85,13 +60,31 @@ int waitCaption(const Args& a) {
   return 0;
 }
 
-// flags NAME: visible, enabled and checked state.
+// The visible, enabled, checked and minimised state of a window.
+std::string flagsOf(HWND w) {
+  const bool checked = classOf(w) == L"Button" && SendMessageW(w, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  return "visible=" + std::to_string(IsWindowVisible(w) ? 1 : 0) + " enabled=" + std::to_string(IsWindowEnabled(w) ? 1 : 0) +
+         " checked=" + std::to_string(checked ? 1 : 0) + " iconic=" + std::to_string(IsIconic(w) ? 1 : 0);
+}
+
+// flags NAME: visible, enabled, checked and minimised state.
 int flags(const Args& a) {
   HWND w = firstNamed(a.at(1));
   if (!w) return fail("no control named " + a.at(1));
-  const bool checked = classOf(w) == L"Button" && SendMessageW(w, BM_GETCHECK, 0, 0) == BST_CHECKED;
-  print("visible=" + std::to_string(IsWindowVisible(w) ? 1 : 0) + " enabled=" + std::to_string(IsWindowEnabled(w) ? 1 : 0) +
-        " checked=" + std::to_string(checked ? 1 : 0));
+  print(flagsOf(w));
+  return 0;
+}
+
+// wait-flags NAME TEXT [SECONDS]: until the flags of the control contain TEXT ("visible=0").
+int waitFlags(const Args& a) {
+  HWND w = waitFor([&] {
+    HWND c = firstNamed(a.at(1));
+    return c && flagsOf(c).find(a.at(2)) != std::string::npos ? c : HWND(nullptr);
+  }, secondsArg(a, 3, 30));
+  if (!w) {
+    HWND c = firstNamed(a.at(1));
+    return fail("control " + a.at(1) + " has '" + (c ? flagsOf(c) : "<missing>") + "', not '" + a.at(2) + "'");
+  }
   return 0;
 }
 
@@ -232,9 +225,12 @@ int run(const Args& args) {
       {"wait-window", {2, waitWindow}}, {"caption", {2, caption}}, {"wait-caption", {3, waitCaption}},
       {"flags", {2, flags}},            {"click", {2, click}},     {"box", {1, box}},
       {"answer", {2, answer}},          {"glyphs", {3, glyphs}},   {"screenshot", {2, screenshot}},
-      {"wait-gone", {2, waitGone}},     {"tint", {2, tint}},
+      {"wait-gone", {2, waitGone}},     {"wait-flags", {3, waitFlags}}, {"tray", {2, trayCallback}},
+      {"taskbar-created", {1, taskbarCreated}}, {"menu-choose", {2, chooseMenuItem}}, {"tint", {2, tint}},
   };
-  if (args.empty()) return fail("usage: driver COMMAND ARGS (wait-window, caption, wait-caption, flags, click, box, answer, glyphs, screenshot, wait-gone, tint)");
+  if (args.empty())
+    return fail("usage: driver COMMAND ARGS (wait-window, caption, wait-caption, flags, wait-flags, click, box, answer, "
+                "glyphs, screenshot, wait-gone, tray, taskbar-created, menu-choose, tint)");
   auto it = commands.find(args[0]);
   if (it == commands.end()) return fail("unknown command " + args[0]);
   if (args.size() < it->second.first) return fail("too few arguments for " + args[0]);

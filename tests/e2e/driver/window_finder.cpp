@@ -32,9 +32,14 @@ BOOL CALLBACK visitTop(HWND window, LPARAM param) {
 }  // namespace
 
 std::vector<HWND> windowsNamed(const std::wstring& name) {
+  const size_t slash = name.find(L'/');
+  const std::wstring control = slash == std::wstring::npos ? name : name.substr(slash + 1);
   std::vector<HWND> found;
-  Search search{&name, &found};
+  Search search{&control, &found};
   EnumWindows(visitTop, reinterpret_cast<LPARAM>(&search));
+  if (slash == std::wstring::npos) return found;
+  const std::wstring window = name.substr(0, slash);
+  std::erase_if(found, [&](HWND w) { return layoutNameOf(GetAncestor(w, GA_ROOT)) != window; });
   return found;
 }
 

@@ -15,7 +15,9 @@ using starsail::win32::wide;
 
 // The layout name a window carries ("" when none).
 std::wstring layoutNameOf(HWND window);
-// Every window (top-level and child, visible or not) whose layout name is the given one.
+// Every window (top-level and child, visible or not) whose layout name is the given one;
+// "WINDOW/NAME" keeps those inside the top-level window of layout name WINDOW (several windows
+// have a 窗口EX1).
 std::vector<HWND> windowsNamed(const std::wstring& name);
 // Top-level windows with the given caption.
 std::vector<HWND> topWindowsWithCaption(const std::wstring& caption);

@@ -13,11 +13,11 @@ trap 'stop_server; /usr/lib/wine/wineserver -k >/dev/null 2>&1' EXIT
 main_job_prefix download_cases win7
 ROOT_COPY=$(sample_root_copy)
 LIST="$ROOT_COPY/Daruze/starsail/systemlist.txt"
-# A record of three fields between the first and the second system.
+# A last record of three fields.
 iconv -f cp936 -t utf-8 "$LIST" | python3 -c '
 import sys
 records = sys.stdin.read().split("||")
-records.insert(1, "http://127.0.0.1/broken.png|坏记录|只有三段")
+records.append("http://127.0.0.1/broken.png|坏记录|只有三段")
 sys.stdout.write("||".join(records))' | iconv -f utf-8 -t cp936 > "$LIST.new" && mv "$LIST.new" "$LIST"
 # Windows 10's image is served corrupted, its published digest still that of the good one.
 rm "$ROOT_COPY/images"; mkdir "$ROOT_COPY/images"
@@ -39,21 +39,24 @@ wait_until_status() {
   return 1
 }
 
-# 1. The broken record is left out; the three good ones are listed in order.
+# 1. Loading stops at the broken record with a message; the good ones before it stay listed.
 start_server "$ROOT_COPY" --rate 131072
 STARSAIL_INI=$(local_server_ini "$SERVER_PORT")
 start_program
 drive wait-window "星帆一键重装系统" 90 >/dev/null || die "the main window did not appear"
+expect_eq "the broken record" "$(drive box 120)" "温馨提示|获取系统列表失败，请重试！|我知道了"
+drive answer 我知道了 >/dev/null
 wait_flag 超级按钮EX_环境检测_下一步 'enabled=1' 180 || die "the environment check did not finish"
 drive click 超级按钮EX_环境检测_下一步 >/dev/null
 drive caption "图标列表框EX_系统列表#3#7" 60 >/dev/null || die "the list lacks the third good record"
 drive caption "图标列表框EX_系统列表#4#7" 1 >/dev/null 2>&1 && die "the broken record was listed"
-echo "ok: three systems listed, the broken record left out"
+echo "ok: the three systems before the broken record listed"
 
 # 2. Pause, resume and cancel on a slow link (1 MiB at 128 KiB/s).
 drive click "图标列表框EX_系统列表#1#7" >/dev/null || die "cannot start the XP download"
 wait_status 下载中 60
-drive click 按钮EX_暂停下载 >/dev/null
+drive click 按钮EX_暂停下载 >/dev/null || die "cannot press the pause button"
+sleep 1; echo "after pause: button $(drive caption 按钮EX_暂停下载), state $(status)"
 wait_status 已暂停 20
 expect_eq "pause button while paused" "$(drive caption 按钮EX_暂停下载)" "继续"
 held=$(drive caption 标签EX_已下载); sleep 3

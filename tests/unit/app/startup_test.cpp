@@ -110,6 +110,8 @@ TEST_F(StartupTest, TrayExitClosesWithoutAQuestionAndMainShowsTheWindowAgain) {
   appState().trayMenu.chosen(2);
   EXPECT_FALSE(w.window.loaded());
   EXPECT_TRUE(fake::kit().boxes.empty());
+  ASSERT_EQ(fake::kit().shellNotices.size(), 1u);  // the icon was added, and is left to the shell
+  EXPECT_EQ(fake::kit().shellNotices[0].operation, kit::tray_backend::ShellOperation::add);
 }
 
 TEST_F(StartupTest, WizardNextStepMovesToTheSystemList) {
@@ -130,9 +132,14 @@ TEST_F(StartupTest, BackupPageWaitsForTheEnvironmentCheck) {
   w.工具条EX1.fire(kit::event::itemClick, 3);
   ASSERT_EQ(fake::kit().boxes.size(), 1u);
   EXPECT_EQ(fake::kit().boxes[0].title, "确认倒计时:");
+  EXPECT_EQ(fake::kit().boxes[0].text, "正在对系统进行检测,马上就好,请稍等...");
+  EXPECT_EQ(fake::kit().boxes[0].buttons, std::vector<std::string>{"我知道了"});
   EXPECT_EQ(fake::kit().boxes[0].countdownMs, 5000);
   EXPECT_EQ(w.选择夹EX_全局.value(), 2);
   EXPECT_EQ(w.选择夹EX_一键重装.value(), 1);
+  EXPECT_TRUE(w.单选框EX_环境检测.checked());
+  EXPECT_FALSE(w.单选框EX_下载文件.checked());
+  EXPECT_EQ(w.超级列表框EX_磁盘分区列表.rowCount(), 0);  // the backup page was not filled
 
   w.超级按钮EX_环境检测_下一步.setDisabled(false);
   w.工具条EX1.fire(kit::event::itemClick, 3);

@@ -6,10 +6,12 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/kit/control.h"
 #include "platform/kit/image_group.h"
+#include "platform/kit/model_lock.h"
 #include "platform/kit/popup_menu.h"
 #include "platform/kit/ui_thread.h"
 #include "platform/kit/window.h"
@@ -23,6 +25,10 @@ constexpr int itemsAdded = 300;
 std::string itemText(int i) { return "item" + std::to_string(i); }
 
 const ControlSpec listControls[] = {
+    {"wizard", Kind::pageControl, "", 0, 0, 0, 100, 100, "一|二|三"},
+    {"step1", Kind::radio, "", 0, 0, 0, 10, 10, ""},
+    {"step2", Kind::radio, "", 0, 0, 0, 10, 10, "", false, true},
+    {"step3", Kind::radio, "", 0, 0, 0, 10, 10, ""},
     {"combo", Kind::comboBox, "", 0, 0, 0, 10, 10, ""},
     {"report", Kind::reportList, "", 0, 0, 0, 50, 50, ""},
     {"icons", Kind::iconList, "", 0, 0, 0, 50, 50, ""},
@@ -139,6 +145,36 @@ TEST_F(KitListsFromWorkers, MenuFilledByAWorkerPopsUpWithTheItemsAddedSoFar) {
   for (const fake::ShownMenu& m : fake::kit().menus) expectAddedSoFar(m.items, "shown menu");
   EXPECT_EQ(int(fake::kit().menus.back().items.size()), itemsAdded);
   EXPECT_EQ(chosen, std::vector<int>{itemsAdded});
+}
+
+// A wizard's step markers are bound to its page control: whichever thread turns the page, the
+// marker of the page shown is the one checked, seen together with the page at any moment.
+TEST_F(KitListsFromWorkers, PageMarkersMatchThePageWhileThreadsTurnIt) {
+  Control wizard = window.control("wizard");
+  const Control steps[] = {window.control("step1"), window.control("step2"), window.control("step3")};
+  auto markedPage = [&] {
+    ModelGuard guard(modelLock());  // the page and its markers as one state
+    int marked = 0, checkedCount = 0;
+    for (int n = 1; n <= 3; ++n)
+      if (steps[n - 1].checked()) marked = n, ++checkedCount;
+    EXPECT_EQ(checkedCount, 1);
+    return std::pair{wizard.value(), marked};
+  };
+  wizard.setPageMarkers({steps[0], steps[1], steps[2]});
+  EXPECT_EQ(markedPage(), std::pair(1, 1));  // the layout had the second one checked
+
+  std::vector<std::jthread> workers;
+  for (int first : {2, 3})
+    workers.emplace_back([&, first] {
+      for (int i = 0; i < itemsAdded; ++i) wizard.setValue(i % 2 ? 1 : first);
+    });
+  for (int i = 0; i < itemsAdded; ++i) {
+    const auto [page, marked] = markedPage();
+    ASSERT_EQ(marked, page);
+  }
+  for (auto& worker : workers) worker.join();
+  const auto [page, marked] = markedPage();
+  EXPECT_EQ(marked, page);
 }
 
 }  // namespace
