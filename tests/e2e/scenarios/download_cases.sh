@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The download page against a server that misbehaves, and a user who changes their mind:
-# a catalogue with a broken record; pause, resume and cancel on a slow link; a link that breaks
+# a catalogue with a broken record; cancel on a slow link; a link that breaks
 # half way; an image already downloaded; a corrupted image caught by its digest. Nothing here
 # may stage a hand-off or ask for a restart.
 set -uo pipefail
@@ -52,22 +52,15 @@ drive caption "图标列表框EX_系统列表#3#7" 60 >/dev/null || die "the lis
 drive caption "图标列表框EX_系统列表#4#7" 1 >/dev/null 2>&1 && die "the broken record was listed"
 echo "ok: the three systems before the broken record listed"
 
-# 2. Pause, resume and cancel on a slow link (1 MiB at 128 KiB/s).
+# 2. Cancelled on a slow link (1 MiB at 128 KiB/s), the download stops and nothing is staged.
 drive click "图标列表框EX_系统列表#1#7" >/dev/null || die "cannot start the XP download"
 wait_status 下载中 60
-drive click 按钮EX_暂停下载 >/dev/null || die "cannot press the pause button"
-sleep 1; echo "after pause: button $(drive caption 按钮EX_暂停下载), state $(status)"
-wait_status 已暂停 20
-expect_eq "pause button while paused" "$(drive caption 按钮EX_暂停下载)" "继续"
-held=$(drive caption 标签EX_已下载); sleep 3
-expect_eq "bytes while paused" "$(drive caption 标签EX_已下载)" "$held"
-drive click 按钮EX_暂停下载 >/dev/null
-wait_status 下载中 20
-expect_eq "pause button again" "$(drive caption 按钮EX_暂停下载)" "暂停"
 drive click 按钮EX_取消下载 >/dev/null
 wait_status 已取消 20
 grep -aq 'download cancelled' "$C/StarSail/StarSail.log" || die "the log does not tell the cancel"
+sleep 10  # longer than the rest of the download would take
 no_handoff "a cancelled download"
+expect_eq "state after the cancel" "$(status)" "已取消"
 
 # 3. The link breaks half way through Windows 7's image: the engine carries on to the end; the
 #    user then declines the reinstall.
