@@ -8,6 +8,7 @@
 #include "app/check_handlers.h"
 #include "app/download_handlers.h"
 #include "app/main_window.h"
+#include "app/main_window_dress.h"
 #include "app/menus.h"
 #include "app/navigation.h"
 #include "app/update_handlers.h"
@@ -30,6 +31,7 @@ int startProgram() {
 }
 
 void onMainWindowCreated() {
+  dressMainWindow();
   installNavigationHandlers();
   installBackupHandlers();
   installCatalogueHandlers();

@@ -41,6 +41,8 @@ class WindowModel {
 
   // Backend side.
   void created();
+  // The user moved the window: its place in layout pixels, so menus pop up beside it.
+  void movedTo(int left, int top);
   void destroyed();
   void* native = nullptr;
   WindowModel* parent = nullptr;

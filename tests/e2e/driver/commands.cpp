@@ -102,6 +102,15 @@ int click(const Args& a) {
   return 0;
 }
 
+// A message box button's caption without the countdown it may carry ("确定 (5)" reads "确定").
+std::wstring withoutCountdown(std::wstring caption) {
+  const size_t open = caption.rfind(L" (");
+  if (open != std::wstring::npos && caption.size() > open + 3 && caption.back() == L')' &&
+      caption.find_first_not_of(L"0123456789", open + 2) == caption.size() - 1)
+    caption.resize(open);
+  return caption;
+}
+
 HWND textOfBox(HWND box) {
   for (HWND w : windowsNamed(L"messageBox#text"))
     if (GetAncestor(w, GA_ROOT) == box) return w;
@@ -127,7 +136,7 @@ int box(const Args& a) {
   line += "|" + (text ? narrow(textOf(text)) : std::string());
   for (int n = 1; n <= 2; ++n)
     for (HWND w : windowsNamed(wide("messageBox#" + std::to_string(n))))
-      if (GetAncestor(w, GA_ROOT) == b) line += "|" + narrow(textOf(w));
+      if (GetAncestor(w, GA_ROOT) == b) line += "|" + narrow(withoutCountdown(textOf(w)));
   print(line);
   return 0;
 }
@@ -139,7 +148,7 @@ int answer(const Args& a) {
   if (!b) return fail("no message box to answer");
   for (int n = 1; n <= 2; ++n)
     for (HWND w : windowsNamed(wide("messageBox#" + std::to_string(n))))
-      if (GetAncestor(w, GA_ROOT) == b && textOf(w) == wanted) {
+      if (GetAncestor(w, GA_ROOT) == b && withoutCountdown(textOf(w)) == wanted) {
         PostMessageW(w, BM_CLICK, 0, 0);
         return 0;
       }
