@@ -67,7 +67,16 @@ LabelText layOut(HWND label, HDC dc) {
   LabelText t{oneLine && layoutHeight >= headlineHeight ? f.headline : f.body, client, 0, {}, palette().text};
   t.area.left = std::min<LONG>(textLeft(label, client), client.right);
   RECT measured = measureText(dc, text, t.area, t.font, DT_WORDBREAK | DT_EDITCONTROL);
-  const RECT oneLineBox = measureText(dc, L"国", t.area, t.font, DT_SINGLELINE);
+  RECT oneLineBox = measureText(dc, L"国", t.area, t.font, DT_SINGLELINE);
+  if (oneLine && t.font == f.body && measured.bottom - measured.top > oneLineBox.bottom - oneLineBox.top) {
+    // A line a little too long for its label stays one line in the compact size.
+    const RECT compact = measureText(dc, text, t.area, f.compact, DT_SINGLELINE);
+    if (compact.right <= t.area.right) {
+      t.font = f.compact;
+      measured = compact;
+      oneLineBox = measureText(dc, L"国", t.area, t.font, DT_SINGLELINE);
+    }
+  }
   const int lineHeight = oneLineBox.bottom - oneLineBox.top;
   const int width = std::min<LONG>(measured.right - measured.left, t.area.right - t.area.left);
   const int height = std::min<LONG>(measured.bottom - measured.top, client.bottom);

@@ -213,7 +213,7 @@ int messageBox(const MessageBoxRequest& request) {
   if (!box) return 0;
   setLayoutDpi(box, dpi);
   SetWindowLongPtrW(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
-  tagWindow(box, "messageBox", nullptr);
+  tagTopWindow(box, "messageBox");
   if (owner) EnableWindow(owner, FALSE);
   ShowWindow(box, SW_SHOWNORMAL);
   SetForegroundWindow(box);

@@ -21,6 +21,9 @@ inline constexpr const wchar_t* dispatcherClass = L"StarSailDispatcher";
 // another process) and its model.
 inline constexpr const wchar_t* nameProperty = L"StarSailName";
 inline constexpr const wchar_t* stateProperty = L"StarSailState";
+// Top-level windows also carry the face their text is drawn in (a global atom), so a checker
+// can tell whether the face has every glyph shown.
+inline constexpr const wchar_t* faceProperty = L"StarSailFace";
 
 inline constexpr UINT runRoutineMessage = WM_APP + 1;    // wParam: std::function<void()>*
 inline constexpr UINT applyPropertyMessage = WM_APP + 2; // wParam: ControlState*, lParam: Property
@@ -31,6 +34,7 @@ HWND dispatcher();
 
 // Gives a window its layout name and its model.
 void tagWindow(HWND window, const std::string& name, ControlState* state);
+void tagTopWindow(HWND window, const std::string& name);
 void untagWindow(HWND window);
 // Untags a window and all its descendants (before they are destroyed).
 void untagTree(HWND window);

@@ -54,8 +54,14 @@ void tagWindow(HWND window, const std::string& name, ControlState* state) {
   if (state) SetPropW(window, stateProperty, state);
 }
 
+void tagTopWindow(HWND window, const std::string& name) {
+  tagWindow(window, name, nullptr);
+  SetPropW(window, faceProperty, reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(GlobalAddAtomW(uiFaceName()))));
+}
+
 void untagWindow(HWND window) {
   if (ATOM atom = static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(RemovePropW(window, nameProperty)))) GlobalDeleteAtom(atom);
+  if (ATOM atom = static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(RemovePropW(window, faceProperty)))) GlobalDeleteAtom(atom);
   RemovePropW(window, stateProperty);
 }
 

@@ -26,7 +26,7 @@ bool hasChineseFace(const wchar_t* face) {
 }
 
 struct OwnedFonts {
-  win32::Font body, bold, title, headline, small;
+  win32::Font body, bold, title, headline, small, compact;
   FontSet set;
 };
 
@@ -62,7 +62,8 @@ const FontSet& fonts(int dpi) {
   f.title = makeFont(15, FW_BOLD, dpi);
   f.headline = makeFont(26, FW_BOLD, dpi);
   f.small = makeFont(12, FW_NORMAL, dpi);
-  f.set = {f.body.get(), f.bold.get(), f.title.get(), f.headline.get(), f.small.get()};
+  f.compact = makeFont(11, FW_NORMAL, dpi);
+  f.set = {f.body.get(), f.bold.get(), f.title.get(), f.headline.get(), f.small.get(), f.compact.get()};
   return f.set;
 }
 

@@ -38,6 +38,7 @@ struct FontSet {
   HFONT title;     // a window's caption
   HFONT headline;  // a tall label's single line
   HFONT small;     // toolbar captions
+  HFONT compact;   // a line a little too long for its label at the body size
 };
 
 const Palette& palette();

@@ -155,7 +155,7 @@ void loadWindow(WindowModel& model, bool modal) {
   }
   setLayoutDpi(top, dpi);
   SetWindowLongPtrW(top, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&model));
-  tagWindow(top, model.name(), nullptr);
+  tagTopWindow(top, model.name());
   model.native = top;
   createControls(model, top);
   ShowWindow(top, SW_SHOWNORMAL);

@@ -31,9 +31,14 @@ double secondsArg(const Args& a, size_t index, double fallback) {
   return a.size() > index ? std::atof(a[index].c_str()) : fallback;
 }
 
+// NAME, or WINDOW/NAME for a control of one top-level window (several windows have a 窗口EX1).
 HWND firstNamed(const std::string& name) {
-  auto found = windowsNamed(wide(name));
-  return found.empty() ? nullptr : found.front();
+  const size_t slash = name.find('/');
+  const std::wstring control = wide(slash == std::string::npos ? name : name.substr(slash + 1));
+  const std::wstring window = slash == std::string::npos ? L"" : wide(name.substr(0, slash));
+  for (HWND w : windowsNamed(control))
+    if (window.empty() || layoutNameOf(GetAncestor(w, GA_ROOT)) == window) return w;
+  return nullptr;
 }
 
 HWND visibleMessageBox() {
@@ -205,6 +210,137 @@ int screenshot(const Args& a) {
   return 0;
 }
 
+// The program's visible windows (top-level windows that carry a layout name).
+BOOL CALLBACK collectNamedVisible(HWND w, LPARAM found) {
+  if (IsWindowVisible(w) && !layoutNameOf(w).empty()) reinterpret_cast<std::vector<HWND>*>(found)->push_back(w);
+  return TRUE;
+}
+
+std::vector<HWND> programWindows() {
+  std::vector<HWND> tops;
+  EnumWindows(collectNamedVisible, reinterpret_cast<LPARAM>(&tops));
+  return tops;
+}
+
+// Every visible child of the program's windows, with its layout name.
+std::vector<HWND> visibleControls() {
+  std::vector<HWND> all;
+  for (HWND top : programWindows()) EnumChildWindows(top, collectNamedVisible, reinterpret_cast<LPARAM>(&all));
+  return all;
+}
+
+// The rectangle a label's text is drawn in, on the screen, as the renderer keeps it on the label.
+bool drawnTextRect(HWND label, RECT& r) {
+  HANDLE topLeft = GetPropW(label, L"StarSailTextLT");
+  HANDLE bottomRight = GetPropW(label, L"StarSailTextRB");
+  if (!topLeft && !bottomRight) return false;
+  const auto tl = DWORD(reinterpret_cast<ULONG_PTR>(topLeft)), br = DWORD(reinterpret_cast<ULONG_PTR>(bottomRight));
+  r = {short(LOWORD(tl)), short(HIWORD(tl)), short(LOWORD(br)), short(HIWORD(br))};
+  MapWindowPoints(label, nullptr, reinterpret_cast<POINT*>(&r), 2);
+  return true;
+}
+
+// labels: no two visible labels' drawn texts overlap, and each text lies inside its own label.
+int labels(const Args&) {
+  struct Shown { HWND window; std::string name; RECT text; };
+  std::vector<Shown> shown;
+  int problems = 0;
+  for (HWND w : visibleControls()) {
+    RECT text;
+    if (classOf(w) != L"Static" || !drawnTextRect(w, text) || IsRectEmpty(&text)) continue;
+    RECT own;
+    GetWindowRect(w, &own);
+    RECT inside;
+    IntersectRect(&inside, &own, &text);
+    const std::string name = narrow(layoutNameOf(w));
+    if (!EqualRect(&inside, &text)) {
+      print("cut: " + name + " '" + narrow(textOf(w)) + "' draws outside its label");
+      ++problems;
+    }
+    for (const Shown& other : shown) {
+      RECT both;
+      if (IntersectRect(&both, &other.text, &text)) {
+        print("overlap: " + other.name + " '" + narrow(textOf(other.window)) + "' and " + name + " '" + narrow(textOf(w)) + "'");
+        ++problems;
+      }
+    }
+    shown.push_back({w, name, text});
+  }
+  print(std::to_string(shown.size()) + " labels, " + std::to_string(problems) + " problems");
+  return problems == 0 && !shown.empty() ? 0 : 1;
+}
+
+// glyphs-shown: every character of every visible control's text has a glyph in the face the
+// program draws with (kept on its windows as an atom).
+int glyphsShown(const Args&) {
+  std::wstring face;
+  for (HWND top : programWindows()) {
+    auto atom = static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(GetPropW(top, L"StarSailFace")));
+    wchar_t name[LF_FACESIZE] = {};
+    if (atom && GlobalGetAtomNameW(atom, name, LF_FACESIZE)) face = name;
+  }
+  if (face.empty()) return fail("the program's windows name no face");
+  std::wstring all;
+  int controls = 0;
+  for (HWND w : visibleControls()) {
+    const std::wstring text = textOf(w);
+    if (text.empty()) continue;
+    all += text;
+    ++controls;
+  }
+  for (HWND top : programWindows()) all += textOf(top);
+  return glyphs({"glyphs", narrow(face), narrow(all)}) == 0 && controls > 0 ? 0 : 1;
+}
+
+BOOL CALLBACK findMenu(HWND w, LPARAM out) {
+  if (IsWindowVisible(w) && classOf(w) == L"#32768") *reinterpret_cast<HWND*>(out) = w;
+  return TRUE;
+}
+
+HWND shownMenu() {
+  HWND found = nullptr;
+  EnumWindows(findMenu, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// menu-keys KEY...: keys (down, up, enter, escape) into the pop-up menu being shown.
+int menuKeys(const Args& a) {
+  HWND menu = waitFor(shownMenu, 10);
+  if (!menu) return fail("no pop-up menu shown");
+  static const std::map<std::string, WPARAM> keys{{"down", VK_DOWN}, {"up", VK_UP}, {"enter", VK_RETURN}, {"escape", VK_ESCAPE}};
+  for (size_t i = 1; i < a.size(); ++i) {
+    auto key = keys.find(a[i]);
+    if (key == keys.end()) return fail("unknown key " + a[i]);
+    PostMessageW(menu, WM_KEYDOWN, key->second, 1);
+    PostMessageW(menu, WM_KEYUP, key->second, 0xC0000001);
+    Sleep(100);  // each key taken before the next, as typed
+  }
+  return 0;
+}
+
+// key NAME KEY: a key pressed while a control has the focus (tab, enter, escape, space).
+int key(const Args& a) {
+  HWND w = firstNamed(a.at(1));
+  if (!w) return fail("no control named " + a.at(1));
+  static const std::map<std::string, WPARAM> keys{{"tab", VK_TAB}, {"enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"space", VK_SPACE}};
+  auto k = keys.find(a.at(2));
+  if (k == keys.end()) return fail("unknown key " + a.at(2));
+  PostMessageW(w, WM_KEYDOWN, k->second, 1);
+  PostMessageW(w, WM_KEYUP, k->second, 0xC0000001);
+  return 0;
+}
+
+// focus: the layout name of the control that has the keyboard focus in the program.
+int focus(const Args&) {
+  for (HWND top : programWindows()) {
+    GUITHREADINFO info{sizeof info};
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info) || !info.hwndFocus) continue;
+    print(narrow(layoutNameOf(info.hwndFocus)) + "|" + narrow(textOf(info.hwndFocus)));
+    return 0;
+  }
+  return fail("no control has the focus");
+}
+
 // wait-gone CAPTION [SECONDS]: until no visible top-level window has that caption.
 int waitGone(const Args& a) {
   const std::wstring caption = wide(a.at(1));
@@ -223,9 +359,10 @@ int run(const Args& args) {
       {"wait-window", {2, waitWindow}}, {"caption", {2, caption}}, {"wait-caption", {3, waitCaption}},
       {"flags", {2, flags}},            {"click", {2, click}},     {"box", {1, box}},
       {"answer", {2, answer}},          {"glyphs", {3, glyphs}},   {"screenshot", {2, screenshot}},
-      {"wait-gone", {2, waitGone}},
+      {"wait-gone", {2, waitGone}},     {"labels", {1, labels}},   {"glyphs-shown", {1, glyphsShown}},
+      {"menu-keys", {2, menuKeys}},     {"key", {3, key}},         {"focus", {1, focus}},
   };
-  if (args.empty()) return fail("usage: driver COMMAND ARGS (wait-window, caption, wait-caption, flags, click, box, answer, glyphs, screenshot, wait-gone)");
+  if (args.empty()) return fail("usage: driver COMMAND ARGS (wait-window, caption, wait-caption, flags, click, box, answer, glyphs, screenshot, wait-gone, labels, glyphs-shown, menu-keys, key, focus)");
   auto it = commands.find(args[0]);
   if (it == commands.end()) return fail("unknown command " + args[0]);
   if (args.size() < it->second.first) return fail("too few arguments for " + args[0]);
