@@ -8,7 +8,8 @@ namespace starsail::kit {
 namespace {
 
 constexpr int lineGap = 2;
-constexpr int sameRow = 10;  // a small picture within this of a text's top sits on its line
+constexpr int sameRow = 10;
+constexpr int pictureGap = 8;  // a small picture within this of a text's top sits on its line
 
 bool isText(int kind) {
   return kind != iconElementSmallPicture && kind != iconElementButton && kind != iconElementPicture &&
@@ -57,7 +58,7 @@ ItemLayout layoutIconItem(std::span<const IconElement> elements, const std::vect
     placedTexts.push_back(p);
   }
 
-  // A small picture rides on the line of the text to its left, and that text stops before it.
+  // A small picture rides on the line of the text to its left, just after that text's place.
   std::vector<PlacedElement> smallPictures;
   for (size_t i = 0; i < elements.size(); ++i) {
     const IconElement& e = elements[i];
@@ -67,7 +68,7 @@ ItemLayout layoutIconItem(std::span<const IconElement> elements, const std::vect
       const IconElement& te = elements[size_t(t.element - 1)];
       if (t.title || std::abs(te.top - e.top) > sameRow || te.left >= e.left) continue;
       p.rect.top = t.rect.top + (metrics.lineHeight - p.rect.height) / 2;
-      t.rect.width = std::min(t.rect.width, std::max(0, e.left - lineGap * 2 - t.rect.left));
+      p.rect.left = std::max(p.rect.left, t.rect.left + t.rect.width + pictureGap);
       break;
     }
     smallPictures.push_back(p);

@@ -13,6 +13,7 @@
 #include "platform/kit/dpi_scale.h"
 #include "platform/kit/icon_item_layout.h"
 #include "platform/kit/model_lock.h"
+#include "platform/kit/win32/backdrop.h"
 #include "platform/kit/win32/canvas.h"
 #include "platform/kit/win32/dpi.h"
 #include "platform/kit/win32/pictures.h"
@@ -134,12 +135,17 @@ void easeStep(HWND list) {
   if (scrolls()[list].position == s.target) KillTimer(list, easeTimer);
 }
 
-void paintPanel(HWND panel, HDC dc) {
+void paintPanelBackground(HWND panel, HDC dc) {
   RECT all;
   GetClientRect(panel, &all);
   const Palette& p = palette();
   fillSolid(dc, all, GetPropW(panel, hoverProperty) ? p.rowHover : p.body);
   fillSolid(dc, RECT{all.left + px(panel, 8), all.bottom - 1, all.right - px(panel, 8), all.bottom}, p.border);
+}
+
+void paintPanel(HWND panel, HDC dc) {
+  paintPanelBackground(panel, dc);
+  const Palette& p = palette();
   ControlState* c = stateOf(panel);
   const int item = partNumberOf(panel);
   if (!c) return;
@@ -168,7 +174,7 @@ void setHover(HWND panel, bool hover) {
   if ((GetPropW(panel, hoverProperty) != nullptr) == hover) return;
   if (hover) SetPropW(panel, hoverProperty, reinterpret_cast<HANDLE>(1));
   else RemovePropW(panel, hoverProperty);
-  InvalidateRect(panel, nullptr, FALSE);
+  RedrawWindow(panel, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 // The mouse left the panel or its button: the highlight stays only while it is over either.
@@ -313,6 +319,9 @@ LRESULT CALLBACK iconItemProc(HWND panel, UINT message, WPARAM wParam, LPARAM lP
     }
     case WM_PRINTCLIENT:
       paintPanel(panel, reinterpret_cast<HDC>(wParam));
+      return 0;
+    case paintBackgroundMessage:
+      paintPanelBackground(panel, reinterpret_cast<HDC>(wParam));
       return 0;
     case WM_ERASEBKGND:
       return 1;

@@ -40,6 +40,16 @@ bool handledKey(const MSG& m, HWND root) {
 
 }  // namespace
 
+void moveFocus(HWND root, WPARAM wParam, LPARAM lParam) {
+  HWND focus = GetFocus();
+  if (focus && focus != root && !IsChild(root, focus)) focus = nullptr;
+  if (focus == root) focus = nullptr;
+  HWND next = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam) : GetNextDlgTabItem(root, focus, wParam != 0);
+  if (!next) return;
+  SendMessageW(root, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+  SetFocus(next);
+}
+
 void dispatchMessage(MSG& message) {
   HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
   if (root && (isClass(root, topWindowClass) || isClass(root, messageBoxClass))) {

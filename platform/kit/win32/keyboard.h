@@ -10,4 +10,8 @@ namespace starsail::kit::win32r {
 // Translates and dispatches one message of a renderer's message loop.
 void dispatchMessage(MSG& message);
 
+// WM_NEXTDLGCTL, which Tab sends to the window: the focus moves to the next (or previous, or
+// the given) control that takes it, and focus rectangles show from then on.
+void moveFocus(HWND root, WPARAM wParam, LPARAM lParam);
+
 }  // namespace starsail::kit::win32r

@@ -164,6 +164,9 @@ LRESULT CALLBACK messageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lP
       return 0;
     case WM_ERASEBKGND:
       return 1;
+    case WM_NEXTDLGCTL:
+      moveFocus(box, wParam, lParam);
+      return 0;
     case WM_NCHITTEST:
       return hitTestFrame(box, boxFrame(box), wParam, lParam);
     case WM_COMMAND:

@@ -86,6 +86,9 @@ LRESULT CALLBACK topWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       return 0;
     case WM_ERASEBKGND:
       return 1;
+    case WM_NEXTDLGCTL:
+      moveFocus(window, wParam, lParam);
+      return 0;
     case WM_NCHITTEST:
       return hitTestFrame(window, frameOf(window), wParam, lParam);
     case WM_TIMER:

@@ -283,7 +283,9 @@ int glyphsShown(const Args&) {
   std::wstring all;
   int controls = 0;
   for (HWND w : visibleControls()) {
-    const std::wstring text = textOf(w);
+    std::wstring text = textOf(w);
+    // Line breaks are layout, not glyphs.
+    std::erase_if(text, [](wchar_t c) { return c < L' '; });
     if (text.empty()) continue;
     all += text;
     ++controls;

@@ -122,8 +122,10 @@ TEST(IconItemLayout, TextsNeverCoverEachOther) {
   EXPECT_EQ(title.rect.height, 20);
   EXPECT_EQ(title.rect.left + title.rect.width, 532 - itemPadding);  // stops before the button
   EXPECT_EQ(item.placed[2].lines, wrappedLines);                      // the flagged description wraps
-  // The small picture rides on the line of the text to its left (element 5).
+  // The small picture rides on the line of the text to its left (element 5), after its place.
   EXPECT_EQ(item.placed[5].rect.top + item.placed[5].rect.height / 2, item.placed[4].rect.top + 17 / 2);
+  EXPECT_GT(item.placed[5].rect.left, item.placed[4].rect.left + item.placed[4].rect.width);
+  EXPECT_EQ(item.placed[4].rect.width, 60);
   // The item holds all it shows, and the button stands in its middle.
   for (const PlacedElement& p : item.placed) EXPECT_LE(p.rect.top + p.rect.height, item.height) << p.element;
   EXPECT_EQ(item.placed[6].rect.top, (item.height - 30) / 2);
