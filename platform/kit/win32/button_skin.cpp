@@ -139,7 +139,7 @@ void paintCaptionButton(HWND button, HDC dc, const RECT& all, const ButtonState&
 
 void paintRadio(HWND button, HDC dc, const RECT& all, const ButtonState& s) {
   const Palette& p = palette();
-  const int size = std::min<int>(px(button, 16), all.bottom - all.top);
+  const int size = std::min<int>(px(button, 15), all.bottom - all.top);
   const int top = (all.top + all.bottom - size) / 2;
   const RECT mark{all.left, top, all.left + size, top + size};
   const float ring = float(std::max(1, px(button, 2)));
@@ -151,7 +151,7 @@ void paintRadio(HWND button, HDC dc, const RECT& all, const ButtonState& s) {
   } else {
     drawCircle(dc, mark, p.body, s.hover ? p.primary : p.border, ring);
   }
-  RECT textBox{mark.right + px(button, 6), all.top, all.right, all.bottom};
+  RECT textBox{mark.right + px(button, 5), all.top, all.right, all.bottom};
   drawText(dc, windowText(button), textBox, fonts(layoutDpiOf(button)).body, s.disabled ? p.disabledText : p.text,
            DT_LEFT | DT_VCENTER | DT_SINGLELINE);
   if (s.focused) {

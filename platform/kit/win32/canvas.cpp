@@ -75,20 +75,32 @@ void fillRounded(HDC dc, const RECT& area, int radius, COLORREF fill, COLORREF b
 }
 
 void drawCircle(HDC dc, const RECT& area, COLORREF fill, COLORREF ring, float ringWidth) {
+  // Small circles come out jagged from some renderers' anti-aliasing: drawn four times as large
+  // and filtered down instead.
+  constexpr int over = 4;
+  const int size = std::min(area.right - area.left, area.bottom - area.top);
+  if (size <= 0) return;
+  Gdiplus::Bitmap large(size * over, size * over, PixelFormat32bppARGB);
+  {
+    Gdiplus::Graphics g(&large);
+    g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    g.Clear(Gdiplus::Color(0, 0, 0, 0));
+    const auto whole = Gdiplus::REAL(size * over);
+    if (fill != noColour) {
+      Gdiplus::SolidBrush brush(colourOf(fill));
+      g.FillEllipse(&brush, 0.0f, 0.0f, whole, whole);
+    }
+    if (ring != noColour) {
+      const Gdiplus::REAL width = ringWidth * over;
+      Gdiplus::Pen pen(colourOf(ring), width);
+      g.DrawEllipse(&pen, width / 2, width / 2, whole - width, whole - width);
+    }
+  }
   Gdiplus::Graphics g(dc);
-  g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+  g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
   g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-  const auto size = Gdiplus::REAL(std::min(area.right - area.left, area.bottom - area.top));
-  const auto x = Gdiplus::REAL(area.left + area.right - size) / 2, y = Gdiplus::REAL(area.top + area.bottom - size) / 2;
-  if (fill != noColour) {
-    Gdiplus::SolidBrush brush(colourOf(fill));
-    g.FillEllipse(&brush, x, y, size, size);
-  }
-  if (ring != noColour) {
-    Gdiplus::Pen pen(colourOf(ring), ringWidth);
-    const Gdiplus::REAL inset = ringWidth / 2;
-    g.DrawEllipse(&pen, x + inset, y + inset, size - ringWidth, size - ringWidth);
-  }
+  const int left = (area.left + area.right - size) / 2, top = (area.top + area.bottom - size) / 2;
+  g.DrawImage(&large, Gdiplus::Rect(left, top, size, size), 0, 0, size * over, size * over, Gdiplus::UnitPixel);
 }
 
 void drawGlyph(HDC dc, const RECT& area, Glyph glyph, COLORREF colour, float strokeWidth) {

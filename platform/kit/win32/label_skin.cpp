@@ -39,6 +39,21 @@ RECT placeOf(HWND w) {
   return r;
 }
 
+// A field (combo or edit box) right after the label on its row: the label names it, so its
+// text stands against it.
+bool namesFieldToItsRight(HWND label) {
+  const RECT self = placeOf(label);
+  const int reach = px(label, 8);
+  for (HWND w = GetWindow(GetParent(label), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    const ControlState* c = stateOf(w);
+    if (w == label || !c || (c->kind != Kind::comboBox && c->kind != Kind::editBox) || !IsWindowVisible(w)) continue;
+    const RECT r = placeOf(w);
+    const bool sameRow = r.top < self.bottom && self.top < r.top + (self.bottom - self.top);
+    if (sameRow && r.left >= self.right - reach && r.left <= self.right + reach) return true;
+  }
+  return false;
+}
+
 // The left edge the text starts at: after any picture that sits at the label's left side.
 int textLeft(HWND label, const RECT& client) {
   const RECT self = placeOf(label);
@@ -86,6 +101,11 @@ LabelText layOut(HWND label, HDC dc) {
     t.format = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS;
     const int top = (client.bottom - lineHeight) / 2;
     t.drawn = {t.area.left, top, t.area.left + width, top + lineHeight};
+    if (oneLine && namesFieldToItsRight(label)) {
+      t.area.right = std::max<LONG>(t.area.left + width, client.right - px(label, 6));
+      t.format |= DT_RIGHT;
+      t.drawn = {t.area.right - width, top, t.area.right, top + lineHeight};
+    }
   } else {
     // Wrapped text: the block is centred in the label's height, cut at its bottom.
     t.format = DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS;

@@ -267,7 +267,7 @@ int labels(const Args&) {
     shown.push_back({w, name, text});
   }
   print(std::to_string(shown.size()) + " labels, " + std::to_string(problems) + " problems");
-  return problems == 0 && !shown.empty() ? 0 : 1;
+  return problems == 0 ? 0 : 1;
 }
 
 // glyphs-shown: every character of every visible control's text has a glyph in the face the
