@@ -226,6 +226,7 @@ void placeButton(HWND panel) {
   for (const PlacedElement& placed : layoutOf(*c, size_t(item - 1), listWidthOf(listOf(panel)), dpi).placed)
     if (placed.element == buttonElement) {
       const Rect r = scaledRect(placed.rect, dpi);
+      SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(fonts(dpi).body), FALSE);
       SetWindowPos(button, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }

@@ -221,6 +221,7 @@ int messageBox(const MessageBoxRequest& request) {
   ShowWindow(box, SW_SHOWNORMAL);
   SetForegroundWindow(box);
   createBoxControls(box, state);
+  SendMessageW(box, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
   MSG msg;
   while (!state.done && GetMessageW(&msg, nullptr, 0, 0) > 0) dispatchMessage(msg);
   if (owner) {

@@ -161,6 +161,8 @@ void loadWindow(WindowModel& model, bool modal) {
   tagTopWindow(top, model.name());
   model.native = top;
   createControls(model, top);
+  // Focus rectangles appear once the keyboard is used, as in the system's own windows.
+  SendMessageW(top, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
   ShowWindow(top, SW_SHOWNORMAL);
   UpdateWindow(top);
   model.created();
