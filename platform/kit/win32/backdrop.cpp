@@ -20,8 +20,8 @@ bool overlaps(const RECT& a, const RECT& b) {
   return IntersectRect(&both, &a, &b) != 0;
 }
 
-// Draws another window into the DC as seen from `from`'s client area.
-void printInto(HDC dc, HWND from, HWND window, LPARAM flags, const RECT& fromPlace) {
+// Draws a sibling into the DC of a window placed at fromPlace in their parent.
+void printInto(HDC dc, HWND window, LPARAM flags, const RECT& fromPlace) {
   const RECT place = placeInParent(window);
   POINT origin;
   GetViewportOrgEx(dc, &origin);
@@ -30,7 +30,6 @@ void printInto(HDC dc, HWND from, HWND window, LPARAM flags, const RECT& fromPla
   IntersectClipRect(dc, 0, 0, place.right - place.left, place.bottom - place.top);
   SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), flags);
   RestoreDC(dc, saved);
-  (void)from;
 }
 
 }  // namespace
@@ -55,7 +54,7 @@ void paintBackdrop(HWND child, HDC dc) {
   for (HWND w = GetWindow(child, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
     if (IsWindowVisible(w) && stateOf(w) && overlaps(placeInParent(w), place)) beneath.push_back(w);
   for (auto it = beneath.rbegin(); it != beneath.rend(); ++it)
-    printInto(dc, child, *it, PRF_CLIENT | (isSeeThrough(*it) ? contentOnly : 0), place);
+    printInto(dc, *it, PRF_CLIENT | (isSeeThrough(*it) ? contentOnly : 0), place);
 }
 
 void invalidateControl(HWND control) {

@@ -58,8 +58,8 @@ HWND parentWindowOf(WindowModel& model, const ControlState& c, HWND top) {
   return nativeOf(parent) ? nativeOf(parent) : top;
 }
 
-bool windowHasToolbar(const WindowModel& model) {
-  for (const ControlState& c : const_cast<WindowModel&>(model).controls())
+bool windowHasToolbar(WindowModel& model) {
+  for (const ControlState& c : model.controls())
     if (c.kind == Kind::toolbar) return true;
   return false;
 }
