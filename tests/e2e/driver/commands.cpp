@@ -332,6 +332,16 @@ int key(const Args& a) {
   return 0;
 }
 
+// hover NAME: the mouse pointer over the middle of a control ("-" moves it to the screen's corner).
+int hover(const Args& a) {
+  if (a.at(1) == "-") return SetCursorPos(0, 0) ? 0 : fail("cannot move the pointer");
+  HWND w = firstNamed(a.at(1));
+  if (!w) return fail("no control named " + a.at(1));
+  RECT r;
+  GetWindowRect(w, &r);
+  return SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2) ? 0 : fail("cannot move the pointer");
+}
+
 // focus: the layout name of the control that has the keyboard focus in the program.
 int focus(const Args&) {
   for (HWND top : programWindows()) {
@@ -363,8 +373,9 @@ int run(const Args& args) {
       {"answer", {2, answer}},          {"glyphs", {3, glyphs}},   {"screenshot", {2, screenshot}},
       {"wait-gone", {2, waitGone}},     {"labels", {1, labels}},   {"glyphs-shown", {1, glyphsShown}},
       {"menu-keys", {2, menuKeys}},     {"key", {3, key}},         {"focus", {1, focus}},
+      {"hover", {2, hover}},
   };
-  if (args.empty()) return fail("usage: driver COMMAND ARGS (wait-window, caption, wait-caption, flags, click, box, answer, glyphs, screenshot, wait-gone, labels, glyphs-shown, menu-keys, key, focus)");
+  if (args.empty()) return fail("usage: driver COMMAND ARGS (wait-window, caption, wait-caption, flags, click, box, answer, glyphs, screenshot, wait-gone, labels, glyphs-shown, menu-keys, key, focus, hover)");
   auto it = commands.find(args[0]);
   if (it == commands.end()) return fail("unknown command " + args[0]);
   if (args.size() < it->second.first) return fail("too few arguments for " + args[0]);

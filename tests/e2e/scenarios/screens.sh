@@ -65,6 +65,10 @@ tour() {  # tour SCALE
   start_program
   drive wait-window "星帆一键重装系统" 60 >/dev/null || die "main window did not appear"
   page home
+  # Under the mouse: a toolbar button on the banner and the main action.
+  drive hover 工具条EX1#4 && sleep 0.5 && screenshot "screens-$SCALE-hover-toolbar"
+  drive hover 超级按钮EX_开始重装 && sleep 0.5 && screenshot "screens-$SCALE-hover-button"
+  drive hover - >/dev/null
   [ "$SCALE" = 100 ] && keyboard_walk || drive click 超级按钮EX_开始重装 >/dev/null
   wait_enabled 超级按钮EX_环境检测_下一步 120
   page check
