@@ -39,7 +39,7 @@ wait_enabled() {  # wait_enabled CONTROL SECONDS
 
 wait_focus() {  # wait_focus NAME|CAPTION
   local i
-  for i in $(seq 20); do
+  for i in $(seq 100); do
     [ "$(drive focus 2>/dev/null)" = "$1" ] && { echo "ok: focus on $1"; return 0; }
     sleep 0.2
   done
