@@ -8,6 +8,7 @@
 #include "app/check_handlers.h"
 #include "app/download_handlers.h"
 #include "app/main_window.h"
+#include "app/main_window_dress.h"
 #include "app/menus.h"
 #include "app/navigation.h"
 #include "app/tray_handlers.h"
@@ -31,6 +32,7 @@ int startProgram() {
 }
 
 void onMainWindowCreated() {
+  dressMainWindow();
   installNavigationHandlers();
   installBackupHandlers();
   installCatalogueHandlers();

@@ -82,6 +82,24 @@ bool Control::disabled() const {
 void Control::setDisabled(bool disabled) {
   changeAndNotify(state_, Property::disabled, [&](ControlState& s) { return assign(s.disabled, disabled); });
 }
+std::string Control::itemPicture(int item) const {
+  return readLocked(state_, [item](ControlState& s) {
+    return item >= 1 && item <= int(s.itemPictures.size()) ? s.itemPictures[size_t(item - 1)] : std::string();
+  });
+}
+void Control::setItemPicture(int item, std::string bytes) {
+  changeAndNotify(state_, Property::itemPictures, [&](ControlState& s) {
+    if (item < 1 || item > int(s.items.size())) return false;
+    if (int(s.itemPictures.size()) < item) s.itemPictures.resize(size_t(item));
+    return assign(s.itemPictures[size_t(item - 1)], std::move(bytes));
+  });
+}
+bool Control::primary() const {
+  return readLocked(state_, [](ControlState& s) { return s.primary; });
+}
+void Control::setPrimary(bool primary) {
+  changeAndNotify(state_, Property::emphasis, [&](ControlState& s) { return assign(s.primary, primary); });
+}
 bool Control::checked() const {
   return readLocked(state_, [](ControlState& s) { return s.checked; });
 }

@@ -30,6 +30,12 @@ class Control {
   void setChecked(bool checked);
   std::string picture() const;
   void setPicture(std::string bytes);
+  // Toolbars: the picture of one button, from 1.
+  std::string itemPicture(int item) const;
+  void setItemPicture(int item, std::string bytes);
+  // Buttons and super buttons: the page's main action stands out in the primary colour.
+  bool primary() const;
+  void setPrimary(bool primary);
   Rect rect() const;
   void setRect(Rect rect);
 

@@ -31,7 +31,7 @@ struct ReportColumn {
 };
 
 enum class Property {
-  caption, visible, disabled, checked, picture, value, items, columns, rows, iconItems, geometry
+  caption, visible, disabled, checked, picture, value, items, columns, rows, iconItems, geometry, itemPictures, emphasis
 };
 
 using Handler = std::function<void(int a, int b)>;
@@ -49,6 +49,8 @@ struct ControlState {
   std::string picture;
   int value = 0;  // current page, progress position, timer period or current combo item
   std::vector<std::string> items;  // pages, toolbar buttons or combo items
+  std::vector<std::string> itemPictures;  // toolbar buttons' pictures, by button from 1
+  bool primary = false;  // buttons: the page's main action, drawn in the primary colour
   std::vector<ReportColumn> columns;
   std::vector<std::vector<std::string>> rows;
   std::vector<IconElement> elements;

@@ -10,6 +10,20 @@ int messageBox(const MessageBoxRequest& request) {
   return result;
 }
 
+BoxKind shownKind(const MessageBoxRequest& request) {
+  if (request.kind != BoxKind::automatic) return request.kind;
+  return request.buttons.size() >= 2 ? BoxKind::question : BoxKind::info;
+}
+
+const char* boxPictureName(BoxKind kind) {
+  switch (kind) {
+    case BoxKind::question: return "box_question.png";
+    case BoxKind::warning: return "box_warning.png";
+    case BoxKind::error: return "box_error.png";
+    default: return "box_info.png";
+  }
+}
+
 void showNotice(std::string_view text) {
   MessageBoxRequest box;
   box.title = "温馨提示";

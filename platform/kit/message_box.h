@@ -6,6 +6,9 @@
 
 namespace starsail::kit {
 
+// The standard picture a box shows when the caller gives none.
+enum class BoxKind { automatic, info, question, warning, error };
+
 struct MessageBoxRequest {
   std::string smallPicture;  // bytes of the title-bar picture, may be empty
   std::string title;
@@ -13,7 +16,13 @@ struct MessageBoxRequest {
   std::string text;
   std::vector<std::string> buttons;  // one or two captions
   int countdownMs = 0;               // 0: no countdown
+  BoxKind kind = BoxKind::automatic;  // automatic: a question with two buttons, else information
 };
+
+// The kind a box shows: its own, or by its buttons when automatic.
+BoxKind shownKind(const MessageBoxRequest& request);
+// The payload name of a kind's standard picture ("box_info.png", ...).
+const char* boxPictureName(BoxKind kind);
 
 // Shows the box modally on the user-interface thread (a worker waits for it) and returns the
 // number of the button pressed, 1 for the first. A countdown that runs out returns 1, as

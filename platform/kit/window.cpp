@@ -63,6 +63,12 @@ Rect WindowModel::rect() const {
   return rect_;
 }
 
+void WindowModel::movedTo(int left, int top) {
+  ModelGuard guard(modelLock());
+  rect_.left = left;
+  rect_.top = top;
+}
+
 bool WindowModel::visible() const {
   ModelGuard guard(modelLock());
   return visible_;
@@ -96,12 +102,6 @@ void WindowModel::minimise() {
 void WindowModel::minimisedChanged(bool minimised) {
   ModelGuard guard(modelLock());
   minimised_ = minimised;
-}
-
-void WindowModel::moved(int left, int top) {
-  ModelGuard guard(modelLock());
-  rect_.left = left;
-  rect_.top = top;
 }
 
 bool WindowModel::loaded() const {

@@ -45,10 +45,11 @@ class WindowModel {
 
   // Backend side.
   void created();
+  // The user moved the window: its place in layout pixels, so menus pop up beside it.
+  void movedTo(int left, int top);
   void destroyed();
-  // The user minimised or restored the window, or moved it to this screen position.
+  // The user minimised or restored the window.
   void minimisedChanged(bool minimised);
-  void moved(int left, int top);
   void* native = nullptr;
   WindowModel* parent = nullptr;
 

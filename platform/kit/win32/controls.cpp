@@ -1,15 +1,25 @@
-// Native controls: creation from the model, property updates, and the events they report.
+// Native controls: creation from the model at the window's density, property updates, and
+// the events they report.
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "platform/kit/control.h"
+#include "platform/kit/dpi_scale.h"
 #include "platform/kit/events.h"
 #include "platform/kit/model_lock.h"
-#include "platform/kit/win32/pictures.h"
+#include "platform/kit/reading_order.h"
+#include "platform/kit/win32/backdrop.h"
+#include "platform/kit/win32/canvas.h"
+#include "platform/kit/win32/dpi.h"
+#include "platform/kit/win32/menu_skin.h"
 #include "platform/kit/win32/renderer.h"
 #include "platform/kit/win32/skin.h"
+#include "platform/kit/win32/skinned.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/wide.h"
 
@@ -23,27 +33,23 @@ using starsail::win32::narrow;
 using starsail::win32::wide;
 
 constexpr const wchar_t* partProperty = L"StarSailPart";  // button number in a toolbar, page number, ...
+constexpr int captionButtonWidth = 34;
+constexpr int captionButtonHeight = 28;
+constexpr int multiLineEditHeight = 40;  // an edit box taller than this holds several lines
 
 HWND nativeOf(const ControlState& c) { return static_cast<HWND>(c.native); }
 
-std::string partName(const ControlState& c, int number) { return c.name + "#" + std::to_string(number); }
-
-HWND makeChild(const wchar_t* cls, const std::wstring& text, DWORD style, DWORD exStyle, const Rect& r, HWND parent) {
-  HWND w = CreateWindowExW(exStyle, cls, text.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, r.left, r.top,
-                           r.width, r.height, parent, nullptr, instance(), nullptr);
-  SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(skin().font.get()), FALSE);
+HWND makeChild(const wchar_t* cls, const std::wstring& text, DWORD style, DWORD exStyle, HWND parent) {
+  HWND w = CreateWindowExW(exStyle, cls, text.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0, 0, 0, parent,
+                           nullptr, instance(), nullptr);
+  SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(fonts(layoutDpiOf(parent)).body), FALSE);
   return w;
 }
 
-HWND makePart(const ControlState& owner, int number, const wchar_t* cls, const std::wstring& text, DWORD style,
-              const Rect& r, HWND parent) {
-  HWND w = makeChild(cls, text, style, 0, r, parent);
-  tagWindow(w, partName(owner, number), const_cast<ControlState*>(&owner));
-  SetPropW(w, partProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(number)));
-  return w;
+void moveTo(HWND w, const Rect& layout) {
+  const Rect r = deviceRect(w, layout);
+  SetWindowPos(w, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
-
-int partNumberOf(HWND w) { return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropW(w, partProperty))); }
 
 HWND parentWindowOf(WindowModel& model, const ControlState& c, HWND top) {
   if (c.parent.empty()) return top;
@@ -52,80 +58,174 @@ HWND parentWindowOf(WindowModel& model, const ControlState& c, HWND top) {
   return nativeOf(parent) ? nativeOf(parent) : top;
 }
 
-void createPages(ControlState& c, HWND self) {
-  for (int page = 1; page <= int(c.items.size()); ++page)
-    makePart(c, page, containerClass, wide(c.items[size_t(page - 1)]), WS_CLIPCHILDREN,
-             {0, 0, c.rect.width, c.rect.height}, self);
+bool windowHasToolbar(WindowModel& model) {
+  for (const ControlState& c : model.controls())
+    if (c.kind == Kind::toolbar) return true;
+  return false;
 }
 
-void createToolbarButtons(ControlState& c, HWND self) {
-  const int count = int(c.items.size());
-  for (int n = 1; n <= count; ++n) {
-    const int w = c.rect.width / (count ? count : 1);
-    makePart(c, n, WC_BUTTONW, wide(c.items[size_t(n - 1)]), BS_PUSHBUTTON | BS_FLAT, {(n - 1) * w, 4, w - 4, c.rect.height - 8}, self);
+// The caption buttons sit at the top right of the skinned window whatever their place: menu,
+// minimise and close on the main window (it has the toolbar), only close on the others.
+void placeCaptionButtons(ControlState& c, HWND self) {
+  HWND top = GetAncestor(self, GA_ROOT);
+  const bool all = c.window && windowHasToolbar(*c.window);
+  const int shown = all ? 3 : 1;
+  RECT client;
+  GetClientRect(top, &client);
+  const int width = px(top, captionButtonWidth), height = px(top, captionButtonHeight), gap = px(top, 2);
+  SetWindowPos(self, HWND_TOP, client.right - shown * width - gap, gap, shown * width, height, SWP_NOACTIVATE);
+  for (int n = 1; n <= 3; ++n) {
+    HWND button = partOf(c, n);
+    if (button == self) continue;
+    const int slot = n - (3 - shown) - 1;
+    ShowWindow(button, slot >= 0 ? SW_SHOWNA : SW_HIDE);
+    SetWindowPos(button, nullptr, std::max(0, slot) * width, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
 
-void createCaptionButtons(ControlState& c, HWND self) {
-  const wchar_t* glyphs[] = {L"\x2261", L"\x2014", L"\x00D7"};  // menu, minimise, close
-  for (int n = 1; n <= 3; ++n) makePart(c, n, WC_BUTTONW, glyphs[n - 1], BS_PUSHBUTTON | BS_FLAT, {(n - 1) * 30, 0, 28, 24}, self);
-}
-
-// The three caption buttons sit at the top right of the skinned window whatever their place.
-Rect captionButtonsPlace(HWND top) {
+void placeToolbarButtons(ControlState& c, HWND self) {
+  const int count = std::max<int>(1, int(c.items.size()));
   RECT all;
-  GetClientRect(top, &all);
-  return {all.right - 96, 6, 90, 24};
+  GetClientRect(self, &all);
+  for (int n = 1; n <= int(c.items.size()); ++n) {
+    const int left = all.right * (n - 1) / count, right = all.right * n / count;
+    SetWindowPos(partOf(c, n), nullptr, left + px(self, 2), 0, right - left - px(self, 4), all.bottom,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
-void createOne(WindowModel& model, ControlState& c, HWND top) {
-  HWND parent = parentWindowOf(model, c, top);
-  const std::wstring text = wide(c.caption);
-  HWND w = nullptr;
-  switch (c.kind) {
-    case Kind::label: w = makeChild(WC_STATICW, text, SS_LEFT | SS_NOTIFY | SS_NOPREFIX, 0, c.rect, parent); break;
-    case Kind::button:
-    case Kind::superButton: w = makeChild(WC_BUTTONW, text, BS_PUSHBUTTON | BS_MULTILINE, 0, c.rect, parent); break;
-    case Kind::radio: w = makeChild(WC_BUTTONW, text, BS_RADIOBUTTON, 0, c.rect, parent); break;
-    case Kind::pictureBox: w = makeChild(pictureClass, L"", 0, 0, c.rect, parent); break;
-    case Kind::progressBar:
-      w = makeChild(PROGRESS_CLASSW, L"0", PBS_SMOOTH, 0, c.rect, parent);
-      SendMessageW(w, PBM_SETRANGE32, 0, 100);
-      break;
-    case Kind::pageControl:
-      w = makeChild(containerClass, L"1", WS_CLIPCHILDREN, 0, c.rect, parent);
-      break;
-    case Kind::groupBox:
-    case Kind::toolbar: w = makeChild(containerClass, text, WS_CLIPCHILDREN, 0, c.rect, parent); break;
-    case Kind::captionButtons: w = makeChild(containerClass, L"", WS_CLIPCHILDREN, 0, captionButtonsPlace(top), top); break;
-    case Kind::iconList: w = makeChild(containerClass, L"", WS_CLIPCHILDREN | WS_VSCROLL, 0, c.rect, parent); break;
-    case Kind::reportList:
-      w = makeChild(WC_LISTVIEWW, L"", LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, WS_EX_CLIENTEDGE, c.rect, parent);
-      ListView_SetExtendedListViewStyle(w, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-      break;
-    case Kind::comboBox:
-      w = makeChild(WC_COMBOBOXW, L"", CBS_DROPDOWNLIST | WS_VSCROLL, 0,
-                    {c.rect.left, c.rect.top, c.rect.width, c.rect.height * 8}, parent);
-      break;
-    case Kind::editBox: w = makeChild(WC_EDITW, text, ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, c.rect, parent); break;
-    case Kind::timer:
-    case Kind::zip: return;
-  }
+void placePages(ControlState& c, HWND self) {
+  RECT all;
+  GetClientRect(self, &all);
+  for (int page = 1; page <= int(c.items.size()); ++page)
+    SetWindowPos(partOf(c, page), nullptr, 0, 0, all.right, all.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Places one control (and its parts) at the window's density.
+void placeOne(ControlState& c) {
+  HWND w = nativeOf(c);
   if (!w) return;
-  tagWindow(w, c.name, &c);
-  c.native = w;
+  const HFONT font = fonts(layoutDpiOf(w)).body;
+  SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   switch (c.kind) {
-    case Kind::pageControl: createPages(c, w); break;
-    case Kind::toolbar: createToolbarButtons(c, w); break;
-    case Kind::captionButtons: createCaptionButtons(c, w); break;
-    default: break;
+    case Kind::captionButtons: placeCaptionButtons(c, w); return;
+    case Kind::comboBox: {
+      // The drop-down part is what the height means to a combo box; the field is the layout's.
+      moveTo(w, {c.rect.left, c.rect.top, c.rect.width, c.rect.height * 8});
+      SendMessageW(w, CB_SETITEMHEIGHT, WPARAM(-1), px(w, std::max(12, c.rect.height - 6)));
+      SendMessageW(w, CB_SETITEMHEIGHT, 0, px(w, 24));
+      return;
+    }
+    default: moveTo(w, c.rect); break;
   }
+  if (c.kind == Kind::toolbar) placeToolbarButtons(c, w);
+  if (c.kind == Kind::pageControl) placePages(c, w);
+  if (c.kind == Kind::reportList) skinReportList(w);
+  if (c.kind == Kind::iconList) applyIconItems(c);
+  if (c.kind == Kind::label) refreshLabel(w);
+}
+
+HWND makePart(ControlState& owner, int number, const wchar_t* cls, const std::wstring& text, DWORD style, HWND parent,
+              DWORD exStyle = 0) {
+  HWND w = makeChild(cls, text, style, exStyle, parent);
+  tagPart(w, owner, number);
+  return w;
+}
+
+// Accessible names of the caption buttons: their captions, though they show glyphs.
+const wchar_t* const captionButtonNames[] = {L"菜单", L"最小化", L"关闭"};
+
+HWND createNative(ControlState& c, HWND parent, HWND top) {
+  const std::wstring text = wide(c.caption);
+  switch (c.kind) {
+    case Kind::label: {
+      HWND w = makeChild(WC_STATICW, text, SS_LEFT | SS_NOTIFY | SS_NOPREFIX, 0, parent);
+      skinLabel(w);
+      return w;
+    }
+    case Kind::button:
+    case Kind::superButton:
+    case Kind::radio: {
+      HWND w = makeChild(WC_BUTTONW, text, WS_TABSTOP | (c.kind == Kind::radio ? BS_RADIOBUTTON : BS_PUSHBUTTON), 0, parent);
+      skinButton(w);
+      return w;
+    }
+    case Kind::pictureBox: return makeChild(pictureClass, L"", 0, 0, parent);
+    case Kind::progressBar: {
+      HWND w = makeChild(PROGRESS_CLASSW, L"0", PBS_SMOOTH, 0, parent);
+      SendMessageW(w, PBM_SETRANGE32, 0, 100);
+      skinProgress(w);
+      return w;
+    }
+    case Kind::pageControl: {
+      HWND w = makeChild(containerClass, L"1", WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, parent);
+      for (int page = 1; page <= int(c.items.size()); ++page)
+        makePart(c, page, containerClass, wide(c.items[size_t(page - 1)]), WS_CLIPCHILDREN, w, WS_EX_CONTROLPARENT);
+      return w;
+    }
+    case Kind::groupBox: return makeChild(containerClass, text, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, parent);
+    case Kind::toolbar: {
+      HWND w = makeChild(containerClass, text, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, parent);
+      for (int n = 1; n <= int(c.items.size()); ++n)
+        skinButton(makePart(c, n, WC_BUTTONW, wide(c.items[size_t(n - 1)]), BS_PUSHBUTTON | WS_TABSTOP, w));
+      return w;
+    }
+    case Kind::captionButtons: {
+      HWND w = makeChild(containerClass, L"", WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, top);
+      for (int n = 1; n <= 3; ++n) skinButton(makePart(c, n, WC_BUTTONW, captionButtonNames[n - 1], BS_PUSHBUTTON | WS_TABSTOP, w));
+      return w;
+    }
+    case Kind::iconList: return makeChild(containerClass, L"", WS_CLIPCHILDREN | WS_VSCROLL, WS_EX_CONTROLPARENT, parent);
+    case Kind::reportList: {
+      HWND w = makeChild(WC_LISTVIEWW, L"", LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 0, parent);
+      ListView_SetExtendedListViewStyle(w, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+      return w;
+    }
+    case Kind::comboBox: {
+      HWND w = makeChild(WC_COMBOBOXW, L"", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP,
+                         0, parent);
+      skinCombo(w);
+      return w;
+    }
+    case Kind::editBox: {
+      const DWORD lines = c.rect.height > multiLineEditHeight ? ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL : ES_AUTOHSCROLL;
+      HWND w = makeChild(WC_EDITW, text, lines | WS_BORDER | WS_TABSTOP, 0, parent);
+      skinEdit(w);
+      return w;
+    }
+    case Kind::timer:
+    case Kind::zip: return nullptr;
+  }
+  return nullptr;
+}
+
+// Tab goes through each container's controls in reading order; the see-through labels and
+// pictures lie above the rest so they can show it through, and the caption buttons above all.
+void arrangeZOrder(WindowModel& model) {
+  std::map<HWND, std::vector<ControlState*>> byParent;
+  for (ControlState& c : model.controls())
+    if (HWND w = nativeOf(c)) byParent[GetParent(w)].push_back(&c);
+  for (auto& [parent, children] : byParent) {
+    std::vector<Rect> rects;
+    for (ControlState* c : children) rects.push_back(c->rect);
+    for (size_t i : readingOrder(rects))
+      SetWindowPos(nativeOf(*children[i]), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  for (Kind raised : {Kind::pictureBox, Kind::label, Kind::captionButtons})
+    for (ControlState& c : model.controls())
+      if (c.kind == raised && nativeOf(c))
+        SetWindowPos(nativeOf(c), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void applyPage(ControlState& c) {
   for (int page = 1; page <= int(c.items.size()); ++page)
     ShowWindow(partOf(c, page), page == c.value ? SW_SHOW : SW_HIDE);
   SetWindowTextW(nativeOf(c), std::to_wstring(c.value).c_str());
+  // The toolbar marks the button of the page shown.
+  if (c.window && c.parent.empty())
+    for (ControlState& other : c.window->controls())
+      if (other.kind == Kind::toolbar && nativeOf(other))
+        RedrawWindow(nativeOf(other), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 // The current row (value, from 1) selected and in view; 0 selects none.
@@ -146,7 +246,7 @@ void applyColumnsAndRows(ControlState& c) {
     std::wstring caption = wide(c.columns[i].caption);
     LVCOLUMNW column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH;
-    column.cx = c.columns[i].width;
+    column.cx = px(list, c.columns[i].width);
     column.pszText = caption.data();
     ListView_InsertColumn(list, int(i), &column);
   }
@@ -170,46 +270,6 @@ void applyComboItems(ControlState& c) {
   SendMessageW(combo, CB_RESETCONTENT, 0, 0);
   for (auto& item : c.items) SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(item).c_str()));
   SendMessageW(combo, CB_SETCURSEL, WPARAM(c.value - 1), 0);
-}
-
-// Icon list items: one panel per item holding its elements; element kinds 1 and 5 are
-// pictures, 2 a button, 6 hidden, anything else text.
-void applyIconItems(ControlState& c) {
-  HWND list = nativeOf(c);
-  for (HWND child = GetWindow(list, GW_CHILD); child;) {
-    HWND next = GetWindow(child, GW_HWNDNEXT);
-    untagTree(child);
-    DestroyWindow(child);
-    child = next;
-  }
-  int itemHeight = 0;
-  for (auto& e : c.elements)
-    if (e.kind != 6 && e.left < c.rect.width) itemHeight = std::max(itemHeight, e.top + std::min(e.height, 80));
-  itemHeight = std::max(itemHeight, 40) + 8;
-  for (size_t i = 0; i < c.iconItems.size(); ++i) {
-    const int number = int(i + 1);
-    HWND panel = makePart(c, number, containerClass, L"", WS_CLIPCHILDREN, {0, int(i) * itemHeight, c.rect.width - 18, itemHeight}, list);
-    for (size_t e = 0; e < c.elements.size(); ++e) {
-      const IconElement& el = c.elements[e];
-      const int element = int(e + 1);
-      if (el.kind == 6) continue;
-      auto text = c.iconItems[i].texts.find(element);
-      std::wstring caption = text == c.iconItems[i].texts.end() ? L"" : wide(text->second);
-      Rect r{el.left, el.top, el.width, std::min(el.height, itemHeight - el.top)};
-      HWND w;
-      if (el.kind == 1 || el.kind == 5) {
-        w = makeChild(pictureClass, L"", 0, 0, r, panel);
-      } else if (el.kind == 2) {
-        w = makeChild(WC_BUTTONW, caption, BS_PUSHBUTTON, 0, r, panel);
-      } else {
-        w = makeChild(WC_STATICW, caption, SS_LEFT | SS_NOPREFIX, 0, r, panel);
-      }
-      tagWindow(w, partName(c, number) + "#" + std::to_string(element), &c);
-      SetPropW(w, partProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(number * 100 + element)));
-    }
-  }
-  SCROLLINFO scroll{sizeof scroll, SIF_RANGE | SIF_PAGE, 0, int(c.iconItems.size()) * itemHeight, UINT(c.rect.height), 0, 0};
-  SetScrollInfo(list, SB_VERT, &scroll, TRUE);
 }
 
 void reportCommand(HWND child, UINT code) {
@@ -248,8 +308,7 @@ void reportCommand(HWND child, UINT code) {
       break;
     case Kind::editBox:
       if (code == EN_CHANGE) {
-        std::wstring text(size_t(GetWindowTextLengthW(child)) + 1, L'\0');
-        text.resize(size_t(GetWindowTextW(child, text.data(), int(text.size()))));
+        std::wstring text = windowText(child);
         ModelGuard guard(modelLock());
         c->caption = narrow(text);
       }
@@ -259,7 +318,33 @@ void reportCommand(HWND child, UINT code) {
   }
 }
 
+// The background a container shows: the banner's under the toolbar and caption buttons (their
+// parent's, wherever they sit on it), the status band's, or the body's.
+void paintContainerBackground(HWND window, HDC dc) {
+  RECT all;
+  GetClientRect(window, &all);
+  const ControlState* own = stateOf(window);
+  const Kind kind = own ? own->kind : Kind::pageControl;
+  if ((kind == Kind::toolbar || kind == Kind::captionButtons) && own->native == window) {
+    paintBackdrop(window, dc);
+  } else if (kind == Kind::groupBox && own->native == window) {
+    fillSolid(dc, all, palette().statusBar);
+    fillSolid(dc, RECT{0, 0, all.right, 1}, palette().border);
+  } else {
+    fillSolid(dc, all, palette().body);
+  }
+}
+
 }  // namespace
+
+std::string partName(const ControlState& c, int number) { return c.name + "#" + std::to_string(number); }
+
+void tagPart(HWND window, ControlState& owner, int number, const std::string& name) {
+  tagWindow(window, name.empty() ? partName(owner, number) : name, &owner);
+  SetPropW(window, partProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(number)));
+}
+
+int partNumberOf(HWND w) { return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropW(w, partProperty))); }
 
 HWND partOf(const ControlState& control, int number) {
   for (HWND child = GetWindow(nativeOf(control), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
@@ -269,11 +354,26 @@ HWND partOf(const ControlState& control, int number) {
 
 void createControls(WindowModel& model, HWND top) {
   ModelGuard guard(modelLock());
-  for (ControlState& c : model.controls()) createOne(model, c, top);
+  for (ControlState& c : model.controls()) {
+    HWND w = createNative(c, parentWindowOf(model, c, top), top);
+    if (!w) continue;
+    tagWindow(w, c.name, &c);
+    c.native = w;
+  }
+  placeControls(model);
+  arrangeZOrder(model);
   for (ControlState& c : model.controls())
     for (Property p : {Property::value, Property::visible, Property::disabled, Property::checked, Property::items,
                        Property::columns, Property::iconItems})
       applyProperty(c, p);
+}
+
+void placeControls(WindowModel& model) {
+  ModelGuard guard(modelLock());
+  for (ControlState& c : model.controls()) placeOne(c);
+  // Labels lay their text out around the pictures placed after them.
+  for (ControlState& c : model.controls())
+    if (c.kind == Kind::label && nativeOf(c)) refreshLabel(nativeOf(c));
 }
 
 void applyProperty(ControlState& c, Property property) {
@@ -296,7 +396,9 @@ void applyProperty(ControlState& c, Property property) {
       for (HWND part = GetWindow(w, GW_CHILD); part; part = GetWindow(part, GW_HWNDNEXT)) EnableWindow(part, !c.disabled);
       break;
     case Property::checked: SendMessageW(w, BM_SETCHECK, c.checked ? BST_CHECKED : BST_UNCHECKED, 0); break;
-    case Property::picture: InvalidateRect(w, nullptr, TRUE); break;
+    case Property::picture: invalidateControl(w); break;
+    case Property::itemPictures:
+    case Property::emphasis: RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN); break;
     case Property::value:
       if (c.kind == Kind::pageControl) applyPage(c);
       else if (c.kind == Kind::progressBar) {
@@ -315,7 +417,7 @@ void applyProperty(ControlState& c, Property property) {
     case Property::iconItems:
       if (c.kind == Kind::iconList) applyIconItems(c);
       break;
-    case Property::geometry: MoveWindow(w, c.rect.left, c.rect.top, c.rect.width, c.rect.height, TRUE); break;
+    case Property::geometry: placeOne(c); break;
   }
 }
 
@@ -328,7 +430,11 @@ bool handleCommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_NOTIFY: {
       auto* header = reinterpret_cast<NMHDR*>(lParam);
       ControlState* c = stateOf(header->hwndFrom);
-      if (c && c->kind == Kind::reportList && (header->code == NM_DBLCLK || header->code == NM_CLICK)) {
+      result = 0;
+      if (!c || c->kind != Kind::reportList) return true;
+      if (header->code == NM_CUSTOMDRAW) {
+        result = customDrawReportList(*reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
+      } else if (header->code == NM_DBLCLK || header->code == NM_CLICK) {
         auto* activate = reinterpret_cast<NMITEMACTIVATE*>(lParam);
         if (activate->iItem >= 0) {
           // The user's row becomes the current one before its handler reads it.
@@ -336,17 +442,25 @@ bool handleCommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
           Control(c).fire(event::rowActivated, activate->iItem + 1);
         }
       }
-      result = 0;
       return true;
     }
+    case WM_MEASUREITEM: {
+      auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      result = measureMenuItem(item, window) || measureComboItem(item, layoutDpiOf(window));
+      return result != 0;
+    }
+    case WM_DRAWITEM: {
+      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      result = drawMenuItem(item, window) || drawComboItem(item);
+      return result != 0;
+    }
     case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN: {
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX: {
       HDC dc = reinterpret_cast<HDC>(wParam);
-      SetBkMode(dc, TRANSPARENT);
-      SetTextColor(dc, skin().text);
-      ControlState* own = stateOf(window);
-      const bool status = own && own->kind == Kind::groupBox;
-      result = reinterpret_cast<LRESULT>((status ? skin().statusBrush : skin().bodyBrush).get());
+      SetTextColor(dc, palette().text);
+      SetBkColor(dc, palette().body);
+      result = reinterpret_cast<LRESULT>(brushOf(palette().body));
       return true;
     }
     default:
@@ -357,77 +471,16 @@ bool handleCommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 LRESULT CALLBACK containerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (handleCommonMessage(window, message, wParam, lParam, result)) return result;
+  if (ControlState* own = stateOf(window); own && own->kind == Kind::iconList && own->native == window)
+    if (iconListMessage(window, message, wParam, lParam, result)) return result;
   switch (message) {
-    case WM_ERASEBKGND: {
-      RECT all;
-      GetClientRect(window, &all);
-      ControlState* own = stateOf(window);
-      bool banner = own && (own->kind == Kind::toolbar || own->kind == Kind::captionButtons);
-      bool status = own && own->kind == Kind::groupBox;
-      FillRect(reinterpret_cast<HDC>(wParam), &all,
-               (banner ? skin().bannerBrush : status ? skin().statusBrush : skin().bodyBrush).get());
-      return 1;
-    }
-    case WM_VSCROLL: {
-      SCROLLINFO info{sizeof info, SIF_ALL};
-      GetScrollInfo(window, SB_VERT, &info);
-      int pos = info.nPos;
-      switch (LOWORD(wParam)) {
-        case SB_LINEUP: pos -= 30; break;
-        case SB_LINEDOWN: pos += 30; break;
-        case SB_PAGEUP: pos -= int(info.nPage); break;
-        case SB_PAGEDOWN: pos += int(info.nPage); break;
-        case SB_THUMBTRACK: pos = info.nTrackPos; break;
-        default: break;
-      }
-      pos = std::max(0, std::min(pos, info.nMax - int(info.nPage) + 1));
-      if (pos != info.nPos) {
-        ScrollWindowEx(window, 0, info.nPos - pos, nullptr, nullptr, nullptr, nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
-        info.fMask = SIF_POS;
-        info.nPos = pos;
-        SetScrollInfo(window, SB_VERT, &info, TRUE);
-      }
+    case paintBackgroundMessage:
+    case WM_PRINTCLIENT:
+      paintContainerBackground(window, reinterpret_cast<HDC>(wParam));
       return 0;
-    }
-    case WM_DESTROY:
-      untagWindow(window);
-      return 0;
-    default:
-      return DefWindowProcW(window, message, wParam, lParam);
-  }
-}
-
-LRESULT CALLBACK pictureProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_PAINT: {
-      win32::PaintDc paint(window);
-      RECT all;
-      GetClientRect(window, &all);
-      FillRect(paint.get(), &all, skin().bodyBrush.get());
-      ControlState* c = stateOf(window);
-      std::string bytes;
-      if (c) {
-        ModelGuard guard(modelLock());
-        if (c->kind == Kind::pictureBox) {
-          bytes = c->picture;
-        } else if (c->kind == Kind::iconList) {
-          int part = partNumberOf(window);
-          size_t item = size_t(part / 100);
-          if (item >= 1 && item <= c->iconItems.size()) {
-            auto& pictures = c->iconItems[item - 1].pictures;
-            auto it = pictures.find(part % 100);
-            if (it != pictures.end()) bytes = it->second;
-          }
-        }
-      }
-      drawPicture(paint.get(), bytes, all);
-      return 0;
-    }
     case WM_ERASEBKGND:
+      paintContainerBackground(window, reinterpret_cast<HDC>(wParam));
       return 1;
-    case WM_LBUTTONUP:
-      if (ControlState* c = stateOf(window); c && c->kind == Kind::pictureBox) Control(c).fire(event::labelClick);
-      return 0;
     case WM_DESTROY:
       untagWindow(window);
       return 0;

@@ -1,36 +1,92 @@
-// The skinned message box: a modal top-level window with a picture, the text, one or two
-// buttons and an optional countdown that confirms when it runs out.
+// The skinned message box: a modal window with a title band, the standard picture of its kind,
+// the wrapped text and one or two buttons in the skin (the first in the primary colour). A
+// countdown runs on the first button's caption ("确定 (5)") and confirms when it runs out.
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/kit/backend.h"
+#include "platform/kit/countdown_caption.h"
+#include "platform/kit/dpi_scale.h"
+#include "platform/kit/win32/backdrop.h"
+#include "platform/kit/win32/canvas.h"
+#include "platform/kit/win32/dpi.h"
 #include "platform/kit/win32/frame.h"
+#include "platform/kit/win32/keyboard.h"
 #include "platform/kit/win32/pictures.h"
 #include "platform/kit/win32/renderer.h"
 #include "platform/kit/win32/skin.h"
+#include "platform/kit/win32/skinned.h"
+#include "platform/payload.h"
+#include "platform/win32/handle.h"
 #include "platform/win32/wide.h"
 
 namespace starsail::kit::win32r {
 
 namespace {
 
-constexpr int boxWidth = 380;
-constexpr int boxHeight = 190;
-constexpr int titleHeight = 32;
+using starsail::win32::wide;
+
+// Layout pixels of the box.
+constexpr int boxWidth = 400;
+constexpr int margin = 24;
+constexpr int pictureSize = 36;
+constexpr int buttonHeight = 32;
+constexpr int buttonGap = 10;
 constexpr UINT_PTR countdownTimer = 1;
 constexpr int firstButtonId = 100;
+constexpr int closeButtonId = 99;
 
 struct BoxState {
   const MessageBoxRequest* request;
+  std::string picture;  // the caller's, or the standard one of the box's kind
   int result = 0;
   int secondsLeft = 0;
-  HWND countdownLabel = nullptr;
+  HWND confirmButton = nullptr;
   bool done = false;
 };
 
+struct BoxLayout {
+  int height;
+  Rect picture, text, close;
+  std::vector<Rect> buttons;
+};
+
 BoxState* boxOf(HWND box) { return reinterpret_cast<BoxState*>(GetWindowLongPtrW(box, GWLP_USERDATA)); }
+
+int layoutPixels(int devicePixels, int dpi) { return (devicePixels * layoutDpi + dpi - 1) / dpi; }
+
+BoxLayout layOut(const MessageBoxRequest& r, int dpi) {
+  const FontSet& f = fonts(dpi);
+  win32::WindowDc screen(nullptr);
+  const int band = bannerLayoutHeight(FrameStyle::box);
+  BoxLayout l;
+  l.close = {boxWidth - 40, (band - 28) / 2, 34, 28};
+  const int textLeft = margin + pictureSize + 14;
+  const int textWidth = boxWidth - textLeft - margin;
+  const RECT measured = measureText(screen.get(), wide(r.text), RECT{0, 0, scaledLength(textWidth, dpi), 10000}, f.body,
+                                    DT_WORDBREAK | DT_EDITCONTROL);
+  const int textHeight = std::max(layoutPixels(int(measured.bottom), dpi), 18);
+  const int bodyHeight = std::max(pictureSize, textHeight);
+  const int top = band + margin;
+  l.picture = {margin, top + (bodyHeight - pictureSize) / 2, pictureSize, pictureSize};
+  l.text = {textLeft, top + (bodyHeight - textHeight) / 2, textWidth, textHeight};
+  const int buttonsTop = top + bodyHeight + margin;
+  int right = boxWidth - margin;
+  for (size_t i = r.buttons.size(); i-- > 0;) {
+    // Wide enough for the caption with the longest countdown it may carry.
+    const std::string widest = i == 0 && r.countdownMs > 0 ? countdownCaption(r.buttons[i], countdownSeconds(r.countdownMs))
+                                                             : r.buttons[i];
+    const RECT caption = measureText(screen.get(), wide(widest), RECT{0, 0, 1000, 100}, f.body, DT_SINGLELINE);
+    const int width = std::max(88, layoutPixels(int(caption.right), dpi) + 32);
+    l.buttons.insert(l.buttons.begin(), Rect{right - width, buttonsTop, width, buttonHeight});
+    right -= width + buttonGap;
+  }
+  l.height = buttonsTop + buttonHeight + 18;
+  return l;
+}
 
 void finish(HWND box, int result) {
   BoxState* state = boxOf(box);
@@ -41,48 +97,53 @@ void finish(HWND box, int result) {
 }
 
 void showSecondsLeft(BoxState& state) {
-  if (!state.countdownLabel) return;
-  std::wstring text = std::to_wstring(state.secondsLeft) + L" 秒后自动确认";
-  SetWindowTextW(state.countdownLabel, text.c_str());
+  if (!state.confirmButton || state.request->buttons.empty()) return;
+  SetWindowTextW(state.confirmButton, wide(countdownCaption(state.request->buttons.front(), state.secondsLeft)).c_str());
 }
 
-// A message box: a title band over the body, the request's small picture before the title.
-Frame boxFrame() { return {titleHeight, 0, skin().font.get()}; }
+Frame boxFrame(HWND box) { return frameFor(box, FrameStyle::box); }
 
-void paintBox(HWND box) {
-  paintFrame(box, boxFrame(), [box](HDC dc, const RECT& client) {
-    int titleLeft = 12;
-    if (BoxState* state = boxOf(box)) {
-      if (drawPicture(dc, state->request->smallPicture, RECT{8, 8, 24, 24})) titleLeft = 30;
-      drawPicture(dc, state->request->picture, RECT{20, titleHeight + 20, 68, titleHeight + 68});
-    }
-    return RECT{titleLeft, 0, client.right - 8, titleHeight};
-  });
+void paintBox(HWND box, HDC dc) {
+  paintFrame(box, dc, boxFrame(box));
+  BoxState* state = boxOf(box);
+  if (!state) return;
+  const int dpi = layoutDpiOf(box);
+  if (!state->request->smallPicture.empty()) {
+    const int icon = px(box, 20), left = px(box, 10), top = (boxFrame(box).bannerHeight - icon) / 2;
+    fillSolid(dc, RECT{left, top, left + icon, top + icon}, palette().banner);
+    drawPicture(dc, state->request->smallPicture, RECT{left, top, left + icon, top + icon});
+  }
+  const Rect p = scaledRect(layOut(*state->request, dpi).picture, dpi);
+  drawPicture(dc, state->picture, RECT{p.left, p.top, p.left + p.width, p.top + p.height});
+}
+
+HWND makeChild(HWND box, const wchar_t* cls, const std::wstring& text, DWORD style, const Rect& layout, int id) {
+  const Rect r = deviceRect(box, layout);
+  HWND w = CreateWindowExW(0, cls, text.c_str(), WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.width, r.height, box,
+                           reinterpret_cast<HMENU>(INT_PTR(id)), instance(), nullptr);
+  SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(fonts(layoutDpiOf(box)).body), FALSE);
+  return w;
 }
 
 void createBoxControls(HWND box, BoxState& state) {
   const MessageBoxRequest& r = *state.request;
-  const int textLeft = r.picture.empty() ? 20 : 84;
-  HWND text = CreateWindowExW(0, WC_STATICW, starsail::win32::wide(r.text).c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
-                              textLeft, titleHeight + 18, boxWidth - textLeft - 20, 80, box, nullptr, instance(), nullptr);
-  SendMessageW(text, WM_SETFONT, reinterpret_cast<WPARAM>(skin().font.get()), FALSE);
+  const BoxLayout l = layOut(r, layoutDpiOf(box));
+  HWND text = makeChild(box, WC_STATICW, wide(r.text), SS_LEFT | SS_NOPREFIX, l.text, 0);
   tagWindow(text, "messageBox#text", nullptr);
-  const int count = int(r.buttons.size());
-  for (int i = 0; i < count; ++i) {
-    const int left = boxWidth - 20 - (count - i) * 96;
-    HWND button = CreateWindowExW(0, WC_BUTTONW, starsail::win32::wide(r.buttons[size_t(i)]).c_str(),
-                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), left,
-                                  boxHeight - 46, 88, 30, box, reinterpret_cast<HMENU>(INT_PTR(firstButtonId + i)),
-                                  instance(), nullptr);
-    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(skin().font.get()), FALSE);
+  skinLabel(text);
+  HWND close = makeChild(box, WC_BUTTONW, L"关闭", BS_PUSHBUTTON, l.close, closeButtonId);
+  tagWindow(close, "messageBox#close", nullptr);
+  skinButton(close, ButtonLook::boxClose);
+  for (size_t i = 0; i < r.buttons.size(); ++i) {
+    HWND button = makeChild(box, WC_BUTTONW, wide(r.buttons[i]), WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
+                            l.buttons[i], firstButtonId + int(i));
     tagWindow(button, "messageBox#" + std::to_string(i + 1), nullptr);
+    skinButton(button, i == 0 ? ButtonLook::primary : ButtonLook::push);
+    if (i == 0) state.confirmButton = button;
   }
+  if (state.confirmButton) SetFocus(state.confirmButton);
   if (r.countdownMs > 0) {
-    state.secondsLeft = (r.countdownMs + 999) / 1000;
-    state.countdownLabel = CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE | SS_LEFT, 20, boxHeight - 40, 140, 20,
-                                           box, nullptr, instance(), nullptr);
-    SendMessageW(state.countdownLabel, WM_SETFONT, reinterpret_cast<WPARAM>(skin().font.get()), FALSE);
-    tagWindow(state.countdownLabel, "messageBox#countdown", nullptr);
+    state.secondsLeft = countdownSeconds(r.countdownMs);
     showSecondsLeft(state);
     SetTimer(box, countdownTimer, 1000, nullptr);
   }
@@ -92,18 +153,27 @@ void createBoxControls(HWND box, BoxState& state) {
 
 LRESULT CALLBACK messageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT:
-      paintBox(box);
+    case WM_PAINT: {
+      BufferedPaint paint(box);
+      paintBox(box, paint.dc());
+      return 0;
+    }
+    case paintBackgroundMessage:
+    case WM_PRINTCLIENT:
+      paintFrame(box, reinterpret_cast<HDC>(wParam), boxFrame(box));
       return 0;
     case WM_ERASEBKGND:
       return 1;
-    case WM_CTLCOLORSTATIC:
-      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-      return reinterpret_cast<LRESULT>(skin().bodyBrush.get());
+    case WM_NEXTDLGCTL:
+      moveFocus(box, wParam, lParam);
+      return 0;
     case WM_NCHITTEST:
-      return hitTestFrame(box, boxFrame(), wParam, lParam);
+      return hitTestFrame(box, boxFrame(box), wParam, lParam);
     case WM_COMMAND:
-      if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) >= firstButtonId) finish(box, LOWORD(wParam) - firstButtonId + 1);
+      if (HIWORD(wParam) != BN_CLICKED) return 0;
+      if (LOWORD(wParam) == IDOK) finish(box, 1);  // Enter with no button focused
+      else if (LOWORD(wParam) == closeButtonId) PostMessageW(box, WM_CLOSE, 0, 0);
+      else if (LOWORD(wParam) >= firstButtonId) finish(box, LOWORD(wParam) - firstButtonId + 1);
       return 0;
     case WM_TIMER:
       if (BoxState* state = boxOf(box); state && wParam == countdownTimer) {
@@ -117,6 +187,7 @@ LRESULT CALLBACK messageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lP
     case WM_DESTROY:
       KillTimer(box, countdownTimer);
       untagTree(box);
+      forgetLayoutDpi(box);
       return 0;
     default:
       return DefWindowProcW(box, message, wParam, lParam);
@@ -131,27 +202,28 @@ using namespace win32r;
 
 int messageBox(const MessageBoxRequest& request) {
   BoxState state{&request};
+  state.picture = request.picture.empty() ? std::string(payload(boxPictureName(shownKind(request)))) : request.picture;
   HWND owner = GetActiveWindow();
+  const int dpi = owner ? layoutDpiOf(owner) : systemDpi();
+  const BoxLayout l = layOut(request, dpi);
+  const int width = scaledLength(boxWidth, dpi), height = scaledLength(l.height, dpi);
   RECT area;
   if (owner) GetWindowRect(owner, &area);
   else SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-  const int left = (area.left + area.right - boxWidth) / 2, top = (area.top + area.bottom - boxHeight) / 2;
-  HWND box = CreateWindowExW(WS_EX_TOPMOST | WS_EX_DLGMODALFRAME, messageBoxClass, starsail::win32::wide(request.title).c_str(),
-                             WS_POPUP | WS_BORDER | WS_SYSMENU, left, top, boxWidth, boxHeight, owner, nullptr,
-                             instance(), nullptr);
+  const int left = (area.left + area.right - width) / 2, top = (area.top + area.bottom - height) / 2;
+  HWND box = CreateWindowExW(WS_EX_TOPMOST | WS_EX_CONTROLPARENT, messageBoxClass, wide(request.title).c_str(),
+                             WS_POPUP | WS_SYSMENU, left, top, width, height, owner, nullptr, instance(), nullptr);
   if (!box) return 0;
+  setLayoutDpi(box, dpi);
   SetWindowLongPtrW(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
-  tagWindow(box, "messageBox", nullptr);
-  createBoxControls(box, state);
+  tagTopWindow(box, "messageBox");
   if (owner) EnableWindow(owner, FALSE);
   ShowWindow(box, SW_SHOWNORMAL);
   SetForegroundWindow(box);
+  createBoxControls(box, state);
+  SendMessageW(box, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
   MSG msg;
-  while (!state.done && GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (IsDialogMessageW(box, &msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
+  while (!state.done && GetMessageW(&msg, nullptr, 0, 0) > 0) dispatchMessage(msg);
   if (owner) {
     EnableWindow(owner, TRUE);
     SetActiveWindow(owner);

@@ -4,6 +4,7 @@
 
 
 #include "platform/kit/backend.h"
+#include "platform/kit/win32/keyboard.h"
 #include "platform/kit/win32/pictures.h"
 #include "platform/kit/win32/renderer.h"
 #include "platform/kit/win32/skin.h"
@@ -53,8 +54,14 @@ void tagWindow(HWND window, const std::string& name, ControlState* state) {
   if (state) SetPropW(window, stateProperty, state);
 }
 
+void tagTopWindow(HWND window, const std::string& name) {
+  tagWindow(window, name, nullptr);
+  SetPropW(window, faceProperty, reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(GlobalAddAtomW(uiFaceName()))));
+}
+
 void untagWindow(HWND window) {
   if (ATOM atom = static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(RemovePropW(window, nameProperty)))) GlobalDeleteAtom(atom);
+  if (ATOM atom = static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(RemovePropW(window, faceProperty)))) GlobalDeleteAtom(atom);
   RemovePropW(window, stateProperty);
 }
 
@@ -81,14 +88,15 @@ using namespace win32r;
 void initialise() {
   if (uiThreadId) return;
   uiThreadId = GetCurrentThreadId();
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
   startPictures();
   createSkin();
   registerClass(topWindowClass, topWindowProc, nullptr, CS_DBLCLKS);
   registerClass(containerClass, containerProc, nullptr);
   registerClass(pictureClass, pictureProc, nullptr);
-  registerClass(messageBoxClass, messageBoxProc, nullptr);
+  registerClass(iconItemClass, iconItemProc, nullptr);
+  registerClass(messageBoxClass, messageBoxProc, nullptr, CS_DROPSHADOW);
   registerClass(dispatcherClass, dispatcherProc, nullptr);
   dispatcherWindow = CreateWindowExW(0, dispatcherClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance(), nullptr);
 }
@@ -106,19 +114,13 @@ void runOnUiThread(const std::function<void()>& routine) {
 
 void runMessageLoop(WindowModel& mainWindow) {
   MSG msg;
-  while (mainWindow.loaded() && GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
+  while (mainWindow.loaded() && GetMessageW(&msg, nullptr, 0, 0) > 0) dispatchMessage(msg);
 }
 
 void pumpPendingInput() {
   if (!GetInputState()) return;
   MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) dispatchMessage(msg);
 }
 
 void propertyChanged(ControlState& control, Property property) {

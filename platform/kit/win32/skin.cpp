@@ -1,19 +1,23 @@
 #include "platform/kit/win32/skin.h"
 
+#include <map>
+
+#include "platform/kit/dpi_scale.h"
+#include "platform/win32/handle.h"
+
 namespace starsail::kit::win32r {
 
 namespace {
 
-Skin theSkin;
-
+// A face that has Chinese glyphs: enumerated with the GB2312 character set.
 int CALLBACK faceFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
   *reinterpret_cast<bool*>(found) = true;
   return 0;
 }
 
-bool hasFace(const wchar_t* face) {
+bool hasChineseFace(const wchar_t* face) {
   LOGFONTW wanted{};
-  wanted.lfCharSet = DEFAULT_CHARSET;
+  wanted.lfCharSet = GB2312_CHARSET;
   lstrcpynW(wanted.lfFaceName, face, LF_FACESIZE);
   bool found = false;
   win32::WindowDc screen(nullptr);
@@ -21,27 +25,58 @@ bool hasFace(const wchar_t* face) {
   return found;
 }
 
-win32::Font makeFont(int height, int weight) {
-  return win32::Font(CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE, uiFaceName()));
+struct OwnedFonts {
+  win32::Font body, bold, title, headline, small, compact;
+  FontSet set;
+};
+
+win32::Font makeFont(int layoutPixels, int weight, int dpi) {
+  return win32::Font(CreateFontW(-scaledLength(layoutPixels, dpi), 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                                 uiFaceName()));
 }
 
 }  // namespace
 
-const Skin& skin() { return theSkin; }
+const Palette& palette() {
+  static const Palette colours;
+  return colours;
+}
 
 const wchar_t* uiFaceName() {
-  static const wchar_t* face = hasFace(L"Microsoft YaHei UI") ? L"Microsoft YaHei UI" : L"SimSun";
+  static const wchar_t* face = [] {
+    for (const wchar_t* candidate : {L"Microsoft YaHei UI", L"Microsoft YaHei", L"SimSun", L"NSimSun", L"SimHei"})
+      if (hasChineseFace(candidate)) return candidate;
+    return L"SimSun";  // the system's font linking supplies the glyphs
+  }();
   return face;
 }
 
+const FontSet& fonts(int dpi) {
+  static std::map<int, OwnedFonts> byDpi;
+  auto it = byDpi.find(dpi);
+  if (it != byDpi.end()) return it->second.set;
+  OwnedFonts& f = byDpi[dpi];
+  f.body = makeFont(12, FW_NORMAL, dpi);
+  f.bold = makeFont(13, FW_BOLD, dpi);
+  f.title = makeFont(15, FW_BOLD, dpi);
+  f.headline = makeFont(26, FW_BOLD, dpi);
+  f.small = makeFont(12, FW_NORMAL, dpi);
+  f.compact = makeFont(11, FW_NORMAL, dpi);
+  f.set = {f.body.get(), f.bold.get(), f.title.get(), f.headline.get(), f.small.get(), f.compact.get()};
+  return f.set;
+}
+
+HBRUSH brushOf(COLORREF colour) {
+  static std::map<COLORREF, win32::Brush> brushes;
+  auto it = brushes.find(colour);
+  if (it == brushes.end()) it = brushes.emplace(colour, win32::Brush(CreateSolidBrush(colour))).first;
+  return it->second.get();
+}
+
 void createSkin() {
-  if (theSkin.font) return;
-  theSkin.bannerBrush.reset(CreateSolidBrush(theSkin.banner));
-  theSkin.bodyBrush.reset(CreateSolidBrush(theSkin.body));
-  theSkin.statusBrush.reset(CreateSolidBrush(theSkin.statusBar));
-  theSkin.font = makeFont(-12, FW_NORMAL);
-  theSkin.titleFont = makeFont(-16, FW_BOLD);
+  uiFaceName();
+  palette();
 }
 
 }  // namespace starsail::kit::win32r

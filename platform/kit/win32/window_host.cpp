@@ -1,31 +1,43 @@
-// Top-level windows: loading, destroying, showing, and the messages they receive.
+// Top-level windows: loading at the display's density, destroying, showing, and the messages
+// they receive.
 #include <windows.h>
 #include <commctrl.h>
 
 #include "platform/kit/backend.h"
 #include "platform/kit/control.h"
+#include "platform/kit/dpi_scale.h"
 #include "platform/kit/events.h"
 #include "platform/kit/model_lock.h"
+#include "platform/kit/win32/backdrop.h"
+#include "platform/kit/win32/canvas.h"
+#include "platform/kit/win32/dpi.h"
 #include "platform/kit/win32/frame.h"
+#include "platform/kit/win32/keyboard.h"
 #include "platform/kit/win32/renderer.h"
 #include "platform/kit/win32/skin.h"
 #include "platform/win32/wide.h"
+
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
 
 namespace starsail::kit::win32r {
 
 namespace {
 
-constexpr int bannerHeight = 80;
-constexpr int statusBarHeight = 29;
 constexpr UINT_PTR firstTimerId = 1000;
 
 WindowModel* modelOf(HWND top) { return reinterpret_cast<WindowModel*>(GetWindowLongPtrW(top, GWLP_USERDATA)); }
 
-// The program's windows: a banner with the title, the body and the status bar.
-Frame topFrame() { return {bannerHeight, statusBarHeight, skin().titleFont.get()}; }
+FrameStyle styleOf(WindowModel& model) {
+  for (ControlState& c : model.controls())
+    if (c.kind == Kind::toolbar) return FrameStyle::main;
+  return model.caption().empty() ? FrameStyle::about : FrameStyle::dialog;
+}
 
-void paintTop(HWND window) {
-  paintFrame(window, topFrame(), [](HDC, const RECT& client) { return RECT{14, 8, client.right / 2, 34}; });
+Frame frameOf(HWND top) {
+  WindowModel* model = modelOf(top);
+  return frameFor(top, model ? styleOf(*model) : FrameStyle::dialog);
 }
 
 void fireTimer(HWND top, UINT_PTR id) {
@@ -38,6 +50,16 @@ void fireTimer(HWND top, UINT_PTR id) {
 void forgetNatives(WindowModel& model) {
   ModelGuard guard(modelLock());
   for (ControlState& c : model.controls()) c.native = nullptr;
+}
+
+// The window moved to a monitor of another density: the system's suggested place, and every
+// control laid out again at the new density.
+void changeDensity(HWND top, int dpi, const RECT& suggested) {
+  setLayoutDpi(top, dpi);
+  SetWindowPos(top, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (WindowModel* model = modelOf(top)) placeControls(*model);
+  RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 }  // namespace
@@ -53,13 +75,22 @@ LRESULT CALLBACK topWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
   LRESULT result = 0;
   if (handleCommonMessage(window, message, wParam, lParam, result)) return result;
   switch (message) {
-    case WM_PAINT:
-      paintTop(window);
+    case WM_PAINT: {
+      BufferedPaint paint(window);
+      paintFrame(window, paint.dc(), frameOf(window));
+      return 0;
+    }
+    case paintBackgroundMessage:
+    case WM_PRINTCLIENT:
+      paintFrame(window, reinterpret_cast<HDC>(wParam), frameOf(window));
       return 0;
     case WM_ERASEBKGND:
       return 1;
+    case WM_NEXTDLGCTL:
+      moveFocus(window, wParam, lParam);
+      return 0;
     case WM_NCHITTEST:
-      return hitTestFrame(window, topFrame(), wParam, lParam);
+      return hitTestFrame(window, frameOf(window), wParam, lParam);
     case WM_TIMER:
       fireTimer(window, wParam);
       return 0;
@@ -72,9 +103,13 @@ LRESULT CALLBACK topWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       if (WindowModel* model = modelOf(window); model && !IsIconic(window)) {
         RECT r;
         GetWindowRect(window, &r);
-        model->moved(r.left, r.top);
+        const int dpi = layoutDpiOf(window);
+        model->movedTo(unscaledLength(r.left, dpi), unscaledLength(r.top, dpi));
       }
-      break;
+      return 0;
+    case WM_DPICHANGED:
+      changeDensity(window, LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_CLOSE:
       // Alt+F4 asks the same question as the close button.
       if (WindowModel* model = modelOf(window)) {
@@ -92,6 +127,7 @@ LRESULT CALLBACK topWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         model->destroyed();
       }
       untagTree(window);
+      forgetLayoutDpi(window);
       PostMessageW(dispatcher(), WM_NULL, 0, 0);  // wake the loop that waits for this window
       return 0;
     default:
@@ -111,26 +147,34 @@ void loadWindow(WindowModel& model, bool modal) {
     windowVisibilityChanged(model);
     return;
   }
-  const Rect r = model.rect();
   HWND owner = model.parent && model.parent->native ? static_cast<HWND>(model.parent->native) : nullptr;
-  HWND top = CreateWindowExW(WS_EX_APPWINDOW, topWindowClass, starsail::win32::wide(model.caption()).c_str(),
-                             WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX, r.left, r.top, r.width,
-                             r.height, owner, nullptr, instance(), nullptr);
+  int dpi = owner ? layoutDpiOf(owner) : systemDpi();
+  const Rect r = scaledRect(model.rect(), dpi);
+  HWND top = CreateWindowExW(WS_EX_APPWINDOW | WS_EX_CONTROLPARENT, topWindowClass,
+                             starsail::win32::wide(model.caption()).c_str(),
+                             WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX, r.left, r.top, r.width, r.height,
+                             owner, nullptr, instance(), nullptr);
   if (!top) return;
+  // Per-monitor density: the monitor the window landed on may differ from the system's.
+  if (const int actual = dpiOfWindow(top); actual != dpi) {
+    dpi = actual;
+    const Rect again = scaledRect(model.rect(), dpi);
+    SetWindowPos(top, nullptr, again.left, again.top, again.width, again.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  setLayoutDpi(top, dpi);
   SetWindowLongPtrW(top, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&model));
-  tagWindow(top, model.name(), nullptr);
+  tagTopWindow(top, model.name());
   model.native = top;
   createControls(model, top);
+  // Focus rectangles appear once the keyboard is used, as in the system's own windows.
+  SendMessageW(top, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
   ShowWindow(top, SW_SHOWNORMAL);
   UpdateWindow(top);
   model.created();
   if (!modal) return;
   if (owner) EnableWindow(owner, FALSE);
   MSG msg;
-  while (model.loaded() && GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
+  while (model.loaded() && GetMessageW(&msg, nullptr, 0, 0) > 0) dispatchMessage(msg);
   if (owner) {
     EnableWindow(owner, TRUE);
     SetForegroundWindow(owner);

@@ -105,6 +105,15 @@ int click(const Args& a) {
   return 0;
 }
 
+// A message box button's caption without the countdown it may carry ("确定 (5)" reads "确定").
+std::wstring withoutCountdown(std::wstring caption) {
+  const size_t open = caption.rfind(L" (");
+  if (open != std::wstring::npos && caption.size() > open + 3 && caption.back() == L')' &&
+      caption.find_first_not_of(L"0123456789", open + 2) == caption.size() - 1)
+    caption.resize(open);
+  return caption;
+}
+
 HWND textOfBox(HWND box) {
   for (HWND w : windowsNamed(L"messageBox#text"))
     if (GetAncestor(w, GA_ROOT) == box) return w;
@@ -130,7 +139,7 @@ int box(const Args& a) {
   line += "|" + (text ? narrow(textOf(text)) : std::string());
   for (int n = 1; n <= 2; ++n)
     for (HWND w : windowsNamed(wide("messageBox#" + std::to_string(n))))
-      if (GetAncestor(w, GA_ROOT) == b) line += "|" + narrow(textOf(w));
+      if (GetAncestor(w, GA_ROOT) == b) line += "|" + narrow(withoutCountdown(textOf(w)));
   print(line);
   return 0;
 }
@@ -142,7 +151,7 @@ int answer(const Args& a) {
   if (!b) return fail("no message box to answer");
   for (int n = 1; n <= 2; ++n)
     for (HWND w : windowsNamed(wide("messageBox#" + std::to_string(n))))
-      if (GetAncestor(w, GA_ROOT) == b && textOf(w) == wanted) {
+      if (GetAncestor(w, GA_ROOT) == b && withoutCountdown(textOf(w)) == wanted) {
         PostMessageW(w, BM_CLICK, 0, 0);
         return 0;
       }
@@ -207,6 +216,149 @@ int tint(const Args& a) {
   return 0;
 }
 
+// The program's visible windows (top-level windows that carry a layout name).
+BOOL CALLBACK collectNamedVisible(HWND w, LPARAM found) {
+  if (IsWindowVisible(w) && !layoutNameOf(w).empty()) reinterpret_cast<std::vector<HWND>*>(found)->push_back(w);
+  return TRUE;
+}
+
+std::vector<HWND> programWindows() {
+  std::vector<HWND> tops;
+  EnumWindows(collectNamedVisible, reinterpret_cast<LPARAM>(&tops));
+  return tops;
+}
+
+// Every visible child of the program's windows, with its layout name.
+std::vector<HWND> visibleControls() {
+  std::vector<HWND> all;
+  for (HWND top : programWindows()) EnumChildWindows(top, collectNamedVisible, reinterpret_cast<LPARAM>(&all));
+  return all;
+}
+
+// The rectangle a label's text is drawn in, on the screen, as the renderer keeps it on the label.
+bool drawnTextRect(HWND label, RECT& r) {
+  HANDLE topLeft = GetPropW(label, L"StarSailTextLT");
+  HANDLE bottomRight = GetPropW(label, L"StarSailTextRB");
+  if (!topLeft && !bottomRight) return false;
+  const auto tl = DWORD(reinterpret_cast<ULONG_PTR>(topLeft)), br = DWORD(reinterpret_cast<ULONG_PTR>(bottomRight));
+  r = {short(LOWORD(tl)), short(HIWORD(tl)), short(LOWORD(br)), short(HIWORD(br))};
+  MapWindowPoints(label, nullptr, reinterpret_cast<POINT*>(&r), 2);
+  return true;
+}
+
+// labels: no two visible labels' drawn texts overlap, and each text lies inside its own label.
+int labels(const Args&) {
+  struct Shown { HWND window; std::string name; RECT text; };
+  std::vector<Shown> shown;
+  int problems = 0;
+  for (HWND w : visibleControls()) {
+    RECT text;
+    if (classOf(w) != L"Static" || !drawnTextRect(w, text) || IsRectEmpty(&text)) continue;
+    RECT own;
+    GetWindowRect(w, &own);
+    RECT inside;
+    IntersectRect(&inside, &own, &text);
+    const std::string name = narrow(layoutNameOf(w));
+    if (!EqualRect(&inside, &text)) {
+      print("cut: " + name + " '" + narrow(textOf(w)) + "' draws outside its label");
+      ++problems;
+    }
+    for (const Shown& other : shown) {
+      RECT both;
+      if (IntersectRect(&both, &other.text, &text)) {
+        print("overlap: " + other.name + " '" + narrow(textOf(other.window)) + "' and " + name + " '" + narrow(textOf(w)) + "'");
+        ++problems;
+      }
+    }
+    shown.push_back({w, name, text});
+  }
+  print(std::to_string(shown.size()) + " labels, " + std::to_string(problems) + " problems");
+  return problems == 0 ? 0 : 1;
+}
+
+// glyphs-shown: every character of every visible control's text has a glyph in the face the
+// program draws with (kept on its windows as an atom).
+int glyphsShown(const Args&) {
+  std::wstring face;
+  for (HWND top : programWindows()) {
+    auto atom = static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(GetPropW(top, L"StarSailFace")));
+    wchar_t name[LF_FACESIZE] = {};
+    if (atom && GlobalGetAtomNameW(atom, name, LF_FACESIZE)) face = name;
+  }
+  if (face.empty()) return fail("the program's windows name no face");
+  std::wstring all;
+  int controls = 0;
+  for (HWND w : visibleControls()) {
+    std::wstring text = textOf(w);
+    // Line breaks are layout, not glyphs.
+    std::erase_if(text, [](wchar_t c) { return c < L' '; });
+    if (text.empty()) continue;
+    all += text;
+    ++controls;
+  }
+  for (HWND top : programWindows()) all += textOf(top);
+  return glyphs({"glyphs", narrow(face), narrow(all)}) == 0 && controls > 0 ? 0 : 1;
+}
+
+BOOL CALLBACK findMenu(HWND w, LPARAM out) {
+  if (IsWindowVisible(w) && classOf(w) == L"#32768") *reinterpret_cast<HWND*>(out) = w;
+  return TRUE;
+}
+
+HWND shownMenu() {
+  HWND found = nullptr;
+  EnumWindows(findMenu, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// menu-keys KEY...: keys (down, up, enter, escape) into the pop-up menu being shown.
+int menuKeys(const Args& a) {
+  HWND menu = waitFor(shownMenu, 10);
+  if (!menu) return fail("no pop-up menu shown");
+  static const std::map<std::string, WPARAM> keys{{"down", VK_DOWN}, {"up", VK_UP}, {"enter", VK_RETURN}, {"escape", VK_ESCAPE}};
+  for (size_t i = 1; i < a.size(); ++i) {
+    auto key = keys.find(a[i]);
+    if (key == keys.end()) return fail("unknown key " + a[i]);
+    PostMessageW(menu, WM_KEYDOWN, key->second, 1);
+    PostMessageW(menu, WM_KEYUP, key->second, 0xC0000001);
+    Sleep(100);  // each key taken before the next, as typed
+  }
+  return 0;
+}
+
+// key NAME KEY: a key pressed while a control has the focus (tab, enter, escape, space).
+int key(const Args& a) {
+  HWND w = firstNamed(a.at(1));
+  if (!w) return fail("no control named " + a.at(1));
+  static const std::map<std::string, WPARAM> keys{{"tab", VK_TAB}, {"enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"space", VK_SPACE}};
+  auto k = keys.find(a.at(2));
+  if (k == keys.end()) return fail("unknown key " + a.at(2));
+  PostMessageW(w, WM_KEYDOWN, k->second, 1);
+  PostMessageW(w, WM_KEYUP, k->second, 0xC0000001);
+  return 0;
+}
+
+// hover NAME: the mouse pointer over the middle of a control ("-" moves it to the screen's corner).
+int hover(const Args& a) {
+  if (a.at(1) == "-") return SetCursorPos(0, 0) ? 0 : fail("cannot move the pointer");
+  HWND w = firstNamed(a.at(1));
+  if (!w) return fail("no control named " + a.at(1));
+  RECT r;
+  GetWindowRect(w, &r);
+  return SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2) ? 0 : fail("cannot move the pointer");
+}
+
+// focus: the layout name of the control that has the keyboard focus in the program.
+int focus(const Args&) {
+  for (HWND top : programWindows()) {
+    GUITHREADINFO info{sizeof info};
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info) || !info.hwndFocus) continue;
+    print(narrow(layoutNameOf(info.hwndFocus)) + "|" + narrow(textOf(info.hwndFocus)));
+    return 0;
+  }
+  return fail("no control has the focus");
+}
+
 // wait-gone CAPTION [SECONDS]: until no visible top-level window has that caption.
 int waitGone(const Args& a) {
   const std::wstring caption = wide(a.at(1));
@@ -227,10 +379,13 @@ int run(const Args& args) {
       {"answer", {2, answer}},          {"glyphs", {3, glyphs}},   {"screenshot", {2, screenshot}},
       {"wait-gone", {2, waitGone}},     {"wait-flags", {3, waitFlags}}, {"tray", {2, trayCallback}},
       {"taskbar-created", {1, taskbarCreated}}, {"menu-choose", {2, chooseMenuItem}}, {"tint", {2, tint}},
+      {"labels", {1, labels}},          {"glyphs-shown", {1, glyphsShown}}, {"menu-keys", {2, menuKeys}},
+      {"key", {3, key}},                {"focus", {1, focus}},     {"hover", {2, hover}},
   };
   if (args.empty())
     return fail("usage: driver COMMAND ARGS (wait-window, caption, wait-caption, flags, wait-flags, click, box, answer, "
-                "glyphs, screenshot, wait-gone, tray, taskbar-created, menu-choose, tint)");
+                "glyphs, screenshot, wait-gone, tray, taskbar-created, menu-choose, tint, labels, glyphs-shown, "
+                "menu-keys, key, focus, hover)");
   auto it = commands.find(args[0]);
   if (it == commands.end()) return fail("unknown command " + args[0]);
   if (args.size() < it->second.first) return fail("too few arguments for " + args[0]);

@@ -94,7 +94,7 @@ TEST_F(NavigationTest, TheStepRadiosAlwaysMarkTheWizardsPage) {
 
 TEST_F(NavigationTest, TheMenuButtonPopsUpMoreMenuBesideTheWindowWhereItIs) {
   w.窗口EX1.fire(kit::event::itemClick, kit::event::captionMenu);
-  w.window.moved(200, 120);  // the user dragged it
+  w.window.movedTo(200, 120);  // the user dragged it
   w.窗口EX1.fire(kit::event::itemClick, kit::event::captionMenu);
   const auto& menus = fake::kit().menus;
   ASSERT_EQ(menus.size(), 2u);

@@ -19,6 +19,7 @@ const ControlSpec testControls[] = {
     {"radioB", Kind::radio, "pages", 1, 0, 0, 10, 10, "B"},
     {"radioOther", Kind::radio, "pages", 2, 0, 0, 10, 10, "C", false, true},
     {"combo", Kind::comboBox, "pages", 1, 0, 0, 10, 10, ""},
+    {"tools", Kind::toolbar, "", 0, 0, 0, 100, 40, "甲|乙|丙"},
 };
 
 class ControlModelTest : public ::testing::Test {
@@ -59,6 +60,22 @@ TEST_F(ControlModelTest, IconListItemsKeepElementTextsAndPictures) {
   EXPECT_EQ(icons.elementText(1, 8), "");
   EXPECT_EQ(icons.state()->iconItems[0].pictures.at(1), "PNGBYTES");
   EXPECT_EQ(group.picture(2), "");
+}
+
+TEST_F(ControlModelTest, ToolbarButtonsEachKeepTheirPicture) {
+  Control tools = window.control("tools");
+  tools.setItemPicture(2, "PNG-2");
+  tools.setItemPicture(3, "PNG-3");
+  tools.setItemPicture(4, "no such button");  // ignored
+  tools.setItemPicture(0, "no such button");
+  EXPECT_EQ(tools.itemPicture(1), "");
+  EXPECT_EQ(tools.itemPicture(2), "PNG-2");
+  EXPECT_EQ(tools.itemPicture(3), "PNG-3");
+  EXPECT_EQ(tools.itemPicture(4), "");
+  EXPECT_EQ(tools.picture(), "");  // the toolbar's own picture is not a button's
+  EXPECT_FALSE(window.control("combo").primary());
+  window.control("combo").setPrimary(true);
+  EXPECT_TRUE(window.control("combo").primary());
 }
 
 TEST_F(ControlModelTest, ClickingARadioChecksItAndUnchecksItsSiblingsOnly) {

@@ -1,0 +1,11 @@
+// The main window's pictures and main actions, set once it is created.
+#pragma once
+
+namespace starsail {
+
+// Home page pictures, the toolbar's button pictures, and the buttons that carry a page's main
+// action (start, next step, execute) in the primary colour. A picture the build lacks shows
+// nothing.
+void dressMainWindow();
+
+}  // namespace starsail

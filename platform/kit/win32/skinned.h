@@ -1,0 +1,35 @@
+// The skin of each kind of native control: a subclass that paints it in the renderer's flat
+// style while the control keeps its own behaviour, window text and accessible role.
+#pragma once
+#include <windows.h>
+#include <commctrl.h>
+
+namespace starsail::kit::win32r {
+
+// How a button is drawn; fromModel reads it from the control's kind and place.
+enum class ButtonLook { fromModel, push, primary, status, toolbar, caption, radio, boxClose };
+
+void skinLabel(HWND label);
+void skinButton(HWND button, ButtonLook look = ButtonLook::fromModel);
+void skinProgress(HWND bar);
+void skinCombo(HWND combo);
+void skinEdit(HWND edit);
+void skinReportList(HWND list);
+
+// A label's text is laid out again (its caption, place or neighbours changed): the rectangle
+// its text takes is kept on the window for whoever checks the layout.
+void refreshLabel(HWND label);
+
+// Names of the window properties that hold a label's drawn text rectangle, in its client
+// coordinates: left and top, right and bottom, each pair packed as MAKELONG.
+inline constexpr const wchar_t* textTopLeftProperty = L"StarSailTextLT";
+inline constexpr const wchar_t* textBottomRightProperty = L"StarSailTextRB";
+
+// Owner-drawn items of combo boxes (WM_MEASUREITEM, WM_DRAWITEM sent to their parent).
+bool measureComboItem(MEASUREITEMSTRUCT& item, int dpi);
+bool drawComboItem(const DRAWITEMSTRUCT& item);
+
+// NM_CUSTOMDRAW of a report list, answered by its parent.
+LRESULT customDrawReportList(NMLVCUSTOMDRAW& draw);
+
+}  // namespace starsail::kit::win32r
