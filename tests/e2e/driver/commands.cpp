@@ -1,40 +1,18 @@
 #include "commands.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <map>
 
+#include "command_support.h"
+#include "list_commands.h"
 #include "platform/win32/handle.h"
+#include "text_commands.h"
 #include "window_finder.h"
 
 namespace driver {
 
 namespace {
-
-using Args = std::vector<std::string>;
-
-void print(const std::string& line) {
-  std::string out = line + "\n";
-  DWORD written = 0;
-  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), DWORD(out.size()), &written, nullptr);
-}
-
-int fail(const std::string& why) {
-  std::string out = why + "\n";
-  DWORD written = 0;
-  WriteFile(GetStdHandle(STD_ERROR_HANDLE), out.data(), DWORD(out.size()), &written, nullptr);
-  return 1;
-}
-
-double secondsArg(const Args& a, size_t index, double fallback) {
-  return a.size() > index ? std::atof(a[index].c_str()) : fallback;
-}
-
-HWND firstNamed(const std::string& name) {
-  auto found = windowsNamed(wide(name));
-  return found.empty() ? nullptr : found.front();
-}
 
 HWND visibleMessageBox() {
   for (HWND box : windowsNamed(L"messageBox"))
@@ -214,9 +192,10 @@ int run(const Args& args) {
       {"wait-window", {2, waitWindow}}, {"caption", {2, caption}}, {"wait-caption", {3, waitCaption}},
       {"flags", {2, flags}},            {"click", {2, click}},     {"box", {1, box}},
       {"answer", {2, answer}},          {"glyphs", {3, glyphs}},   {"screenshot", {2, screenshot}},
-      {"wait-gone", {2, waitGone}},
+      {"wait-gone", {2, waitGone}},     {"rows", {2, listRows}},   {"current-row", {2, currentRow}},
+      {"click-row", {3, clickRow}},     {"set-text", {3, setText}}, {"choose", {3, chooseItem}},
   };
-  if (args.empty()) return fail("usage: driver COMMAND ARGS (wait-window, caption, wait-caption, flags, click, box, answer, glyphs, screenshot, wait-gone)");
+  if (args.empty()) return fail("usage: driver COMMAND ARGS (wait-window, caption, wait-caption, flags, click, box, answer, glyphs, screenshot, wait-gone, rows, current-row, click-row, set-text, choose)");
   auto it = commands.find(args[0]);
   if (it == commands.end()) return fail("unknown command " + args[0]);
   if (args.size() < it->second.first) return fail("too few arguments for " + args[0]);
