@@ -63,6 +63,8 @@ wait_until() {  # wait_until SECONDS WHAT COMMAND...
 }
 
 drive_enabled() { drive flags "$1" | grep -q 'enabled=1'; }
+drive_disabled() { drive flags "$1" | grep -q 'enabled=0'; }
+test_current_row() { [ "$(drive current-row "$1")" = "$2" ]; }
 check_finished() { drive flags 超级按钮EX_环境检测_下一步 | grep -q 'enabled=1'; }
 page_filled() {
   [ -n "$(drive rows 超级列表框EX_磁盘分区列表)" ] && [ "$(drive caption 按钮EX_执行备份还原)" = "执行" ] &&

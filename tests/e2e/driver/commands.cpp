@@ -53,13 +53,19 @@ int waitCaption(const Args& a) {
   return 0;
 }
 
-// flags NAME: visible, enabled and checked state.
+// flags NAME: visible, enabled and checked state; "checked=?" while the program's window thread
+// does not answer (it waits for a program it started), since only that thread knows.
 int flags(const Args& a) {
   HWND w = firstNamed(a.at(1));
   if (!w) return fail("no control named " + a.at(1));
-  const bool checked = classOf(w) == L"Button" && SendMessageW(w, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  std::string checked = "0";
+  DWORD_PTR state = 0;
+  if (classOf(w) == L"Button")
+    checked = !SendMessageTimeoutW(w, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 2000, &state) ? "?"
+              : state == BST_CHECKED                                                   ? "1"
+                                                                                        : "0";
   print("visible=" + std::to_string(IsWindowVisible(w) ? 1 : 0) + " enabled=" + std::to_string(IsWindowEnabled(w) ? 1 : 0) +
-        " checked=" + std::to_string(checked ? 1 : 0));
+        " checked=" + checked);
   return 0;
 }
 
