@@ -11,9 +11,12 @@ struct MessageBoxRequest {
   std::string title;
   std::string picture;       // bytes of the large picture beside the text, may be empty
   std::string text;
-  std::vector<std::string> buttons;  // one or two captions
+  std::vector<std::string> buttons;  // one or two captions; none: the kit's default button
   int countdownMs = 0;               // 0: no countdown
 };
+
+// The button of a box whose caller gives no captions of its own.
+inline constexpr std::string_view defaultButton = "确定";
 
 // Shows the box modally on the user-interface thread (a worker waits for it) and returns the
 // number of the button pressed, 1 for the first. A countdown that runs out returns 1, as

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "command_support.h"
+#include "dialog_commands.h"
 #include "list_commands.h"
 #include "platform/win32/handle.h"
 #include "text_commands.h"
@@ -200,8 +201,9 @@ int run(const Args& args) {
       {"answer", {2, answer}},          {"glyphs", {3, glyphs}},   {"screenshot", {2, screenshot}},
       {"wait-gone", {2, waitGone}},     {"rows", {2, listRows}},   {"current-row", {2, currentRow}},
       {"click-row", {3, clickRow}},     {"set-text", {3, setText}}, {"choose", {3, chooseItem}},
+      {"dialog-type", {4, dialogType}}, {"dialog-press", {3, dialogPress}},
   };
-  if (args.empty()) return fail("usage: driver COMMAND ARGS (wait-window, caption, wait-caption, flags, click, box, answer, glyphs, screenshot, wait-gone, rows, current-row, click-row, set-text, choose)");
+  if (args.empty()) return fail("usage: driver COMMAND ARGS (wait-window, caption, wait-caption, flags, click, box, answer, glyphs, screenshot, wait-gone, rows, current-row, click-row, set-text, choose, dialog-type, dialog-press)");
   auto it = commands.find(args[0]);
   if (it == commands.end()) return fail("unknown command " + args[0]);
   if (args.size() < it->second.first) return fail("too few arguments for " + args[0]);

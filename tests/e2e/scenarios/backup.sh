@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The backup and restore page under Windows 7 (6.1), driven as the user does: it lists C: and
-# D:, finds an image three folder levels deep but not four, and a backup of C: into D: stages
+# D:, finds an image three folder levels deep but not four, takes a path from the save dialog
+# (not one with a hanzi), and a backup of C: into D: stages
 # the hand-off with Ghost's dump command and the backup entry, then asks for the restart.
 set -uo pipefail
 SCENARIO=backup
@@ -11,8 +12,8 @@ SCENARIO=backup
 backup_prefix backup win7
 printf 'BOOTMGR' >"$C/bootmgr"
 mkdir -p "$C/boot" && printf 'regf' >"$C/boot/BCD"
-mkdir -p "$D/A/B/C"
-printf 'GHOST IMAGE' >"$D/A/B/three.gho"
+mkdir -p "$D/A/B/C" "$D/备份"
+truncate -s $(((5 << 30) + 1)) "$D/A/B/three.gho"  # sparse: more than 4 GiB, no room taken
 printf 'GHOST IMAGE' >"$D/A/B/C/four.gho"
 
 open_backup_page
@@ -20,7 +21,7 @@ open_backup_page
 expect_eq "partition rows (letter, id, type, active)" "$(drive rows 超级列表框EX_磁盘分区列表 | cut -d'|' -f1-3,7)" \
   $'C|1.1|本地磁盘|\nD|1.2|本地磁盘|'
 expect_eq "the system drive's row is current" "$(drive current-row 超级列表框EX_磁盘分区列表)" 1
-expect_eq "images found" "$(drive rows 超级列表框EX_映像搜索列表)" 'three.gho|D:\A\B\three.gho|0MB'
+expect_eq "images found" "$(drive rows 超级列表框EX_映像搜索列表)" 'three.gho|D:\A\B\three.gho|5368MB'
 
 # Choosing backup fills in a default path on the image store drive, the only fixed drive but C:.
 path_box() { drive caption 编辑框EX_备份还原映像路径; }
@@ -28,6 +29,22 @@ drive click 单选框EX_备份 || die "cannot choose backup"
 wait_until 10 "no default backup path" test -n "$(path_box)"
 path_box | grep -qxE 'D:\\StarSail_Bak_[0-2][0-9][0-5][0-9][0-5][0-9]\.GHO' || die "default backup path: $(path_box)"
 echo "ok: default backup path $(path_box)"
+
+# The save dialog: a folder with a hanzi is refused with a notice the user can close, a plain
+# path goes into the path box.
+choose_in_dialog() {  # choose_in_dialog PATH
+  drive click 按钮EX_选择映像 || die "cannot press the dialog button"
+  drive dialog-type 保存文件 1148 "$1" || die "no save dialog to type into"
+  drive dialog-press 保存文件 1 || die "cannot press save"
+}
+DEFAULT_PATH=$(path_box)
+choose_in_dialog 'D:\备份\x.gho'
+expect_eq "hanzi in the chosen path" "$(drive box 60)" "温馨提示|文件名或目录包含汉字！|确定"
+drive answer 确定 || die "cannot close the notice"
+expect_eq "the path box after the refused choice" "$(path_box)" "$DEFAULT_PATH"
+choose_in_dialog 'D:\A\B\chosen.gho'
+drive wait-caption 编辑框EX_备份还原映像路径 'D:\A\B\chosen.gho' 10 || die "the chosen path is not in the path box: $(path_box)"
+echo "ok: the save dialog's path"
 
 # The image may not go onto the partition it is taken of: a notice, and nothing written.
 execute() { drive click 按钮EX_执行备份还原 || die "cannot press execute"; }
