@@ -7,10 +7,12 @@ SERVER="$BUILD/../native/server/starsail-server"
 # backup_prefix NAME WINDOWS-VERSION
 backup_prefix() {
   handoff_prefix "$1" "$2"
+  SERVER_PID="" SMALL_ROOT=""
+  trap 'stop_backup_scenario' EXIT
+  trap 'exit 1' TERM INT  # a time-out ends the scenario through its clean-up too
   rm -f "$WINEPREFIX/dosdevices/z:"  # the host's root: one more drive to list and search
   small_system_drive
   start_server
-  trap 'stop_backup_scenario' EXIT
   STARSAIL_INI="[settings]
 catalogueBaseUrl=http://127.0.0.1:$PORT
 resolverBaseUrl=http://127.0.0.1:$PORT
@@ -31,8 +33,18 @@ small_system_drive() {
   ln -s "$SMALL_ROOT" "$WINEPREFIX/drive_c"
 }
 
+# The program's estimate (Wine reports the caller's free bytes as the drive's free bytes) lets a
+# backup of C: into D: go on: C:'s file system uses less than D:'s has free.
+expect_room_for_backup() {
+  { stat -f -c '%b %a %S' "$SMALL_ROOT"; stat -f -c '%a %S' "$D"; } |
+    awk 'NR == 1 { used = ($1 - $2) * $3 } NR == 2 { room = $1 * $2 }
+         END { if (used < room) exit 0; printf "C: uses %.0f bytes, D: has %.0f free\n", used, room; exit 1 }' ||
+    die "no room for the backup: set STARSAIL_SMALL_FS to an emptier file system than ${STARSAIL_SMALL_FS:-/dev/shm}"
+}
+
 # Starts the server on a free loopback port; PORT is the port.
 start_server() {
+  [ -x "$SERVER" ] || die "no $SERVER: the native build comes first"
   "$SERVER" --listen 127.0.0.1:0 2>"$OUT/server-$SCENARIO.log" &
   SERVER_PID=$!
   local i
@@ -47,8 +59,8 @@ start_server() {
 
 stop_backup_scenario() {
   /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
-  kill "$SERVER_PID" 2>/dev/null || true
-  rm -rf "$SMALL_ROOT"
+  [ -z "$SERVER_PID" ] || kill "$SERVER_PID" 2>/dev/null || true
+  [ -z "$SMALL_ROOT" ] || rm -rf "$SMALL_ROOT"
 }
 
 # Polls COMMAND (a shell condition) every half second for up to SECONDS; fails with WHAT.

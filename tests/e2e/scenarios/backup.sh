@@ -10,6 +10,7 @@ SCENARIO=backup
 . "$(dirname "$0")/../backup_page_lib.sh"
 
 backup_prefix backup win7
+expect_room_for_backup
 printf 'BOOTMGR' >"$C/bootmgr"
 mkdir -p "$C/boot" && printf 'regf' >"$C/boot/BCD"
 mkdir -p "$D/A/B/C" "$D/备份"

@@ -60,9 +60,15 @@ wait_until 10 "execute stays disabled after the failure" drive_enabled 按钮EX_
 kill -0 "$PROGRAM_PID" 2>/dev/null && [ ! -e "$C/StarSail/handoff.state" ] || die "a failed restore asked for a restart"
 echo "ok: no restart after the failure"
 
-# Ghost succeeds: the completion notice, then the restart; nothing is staged for DOS.
+# Ghost succeeds, the image chosen in the open dialog this time: the completion notice, then
+# the restart; nothing is staged for DOS.
 rm "$C/ghost32.exe.exit"
 forget_recorded
+drive set-text 编辑框EX_备份还原映像路径 '' || die "cannot empty the path box"
+drive click 按钮EX_选择映像 || die "cannot press the dialog button"
+drive dialog-type 打开文件 1148 'C:\Images\XP.GHO' || die "no open dialog to type into"
+drive dialog-press 打开文件 1 || die "cannot press open"
+drive wait-caption 编辑框EX_备份还原映像路径 'C:\Images\XP.GHO' 10 || die "the chosen image is not in the path box"
 execute
 expect_eq "completion notice" "$(drive box 60)" "温馨提示|系统还原完成，需要使用引导修复才可以开启双系统功能！去小工具里找找吧^_^|我知道了"
 expect_eq "Ghost for Windows" "$(recorded)" "$GHOST"
