@@ -57,8 +57,11 @@ start_server() {
   die "the server did not start: $(cat "$OUT/server-$SCENARIO.log")"
 }
 
+# Ends the prefix and the server; the program's log, which lies on C:'s small file system, is
+# kept beside the scenario's.
 stop_backup_scenario() {
   /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+  cp "$WINEPREFIX/drive_c/StarSail/StarSail.log" "$OUT/StarSail-$SCENARIO.log" 2>/dev/null || true
   [ -z "$SERVER_PID" ] || kill "$SERVER_PID" 2>/dev/null || true
   [ -z "$SMALL_ROOT" ] || rm -rf "$SMALL_ROOT"
 }
