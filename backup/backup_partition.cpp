@@ -44,22 +44,17 @@ StepResult checkBackupTarget(const std::string& sourceDrive, const std::string& 
   if (!dosReadable(imagePath)) return StepResult::refused(backupPathUnreadable, where);
   // What Ghost writes is the used part of the source, compressed: the used space is an upper
   // estimate that a full disk would otherwise only reveal under DOS.
-  const char source = sourceDrive.empty() ? '\0' : sourceDrive[0];
-  const auto total = totalSpaceBytes(source), free = freeSpaceBytes(source);
+  const auto used = usedSpaceBytes(sourceDrive.empty() ? '\0' : sourceDrive[0]);
   const auto room = freeSpaceBytes(imagePath[0]);
-  if (total && free && room && *total >= *free && *room < *total - *free)
+  if (used && room && *room < *used)
     return StepResult::refused(backupSpaceShort, where + ": " + std::to_string(*room) + " bytes free, " +
-                                                     std::to_string(*total - *free) + " bytes used on the source");
+                                                     std::to_string(*used) + " bytes used on the source");
   return StepResult::done();
 }
 
 StepResult backupPartition(std::string bootPartition, std::string systemDrive, std::string sourceDrive,
                            std::string imagePath, std::string_view diskInterface, std::string_view compressionLevel,
                            int bootModule) {
-  auto stop = [](StepResult step) {
-    stopped(step);
-    return step;
-  };
   logLine("backup of " + sourceDrive + " into \"" + imagePath + "\" asked (system drive " + systemDrive +
           ", boot partition " + bootPartition + ")");
   if (bootPartition.empty()) bootPartition = systemDrive;

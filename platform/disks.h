@@ -30,8 +30,9 @@ std::optional<std::string> readDiskBytes(int diskIndex, std::uint64_t offset, st
 // Bytes free for the caller on the drive; nothing when it cannot be read.
 std::optional<std::uint64_t> freeSpaceBytes(char letter);
 
-// The size of the drive in bytes; nothing when it cannot be read.
-std::optional<std::uint64_t> totalSpaceBytes(char letter);
+// The bytes in use on the drive: its size less its free bytes, counted for every user (space a
+// quota keeps from the caller is free all the same); nothing when it cannot be read.
+std::optional<std::uint64_t> usedSpaceBytes(char letter);
 
 // The letters of the logical drives, in the order Windows gives them (upper case).
 std::vector<char> logicalDriveLetters();

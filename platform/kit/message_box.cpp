@@ -5,8 +5,11 @@
 namespace starsail::kit {
 
 int messageBox(const MessageBoxRequest& request) {
+  // A box without a button could not be closed.
+  MessageBoxRequest shown = request;
+  if (shown.buttons.empty()) shown.buttons = {std::string(defaultButton)};
   int result = 0;
-  backend::runOnUiThread([&] { result = backend::messageBox(request); });
+  backend::runOnUiThread([&] { result = backend::messageBox(shown); });
   return result;
 }
 

@@ -14,7 +14,7 @@ struct MessageBoxRequest {
   std::string title;
   std::string picture;       // bytes of the large picture beside the text, may be empty
   std::string text;
-  std::vector<std::string> buttons;  // one or two captions
+  std::vector<std::string> buttons;  // one or two captions; none: the kit's default button
   int countdownMs = 0;               // 0: no countdown
   BoxKind kind = BoxKind::automatic;  // automatic: a question with two buttons, else information
 };
@@ -23,6 +23,8 @@ struct MessageBoxRequest {
 BoxKind shownKind(const MessageBoxRequest& request);
 // The payload name of a kind's standard picture ("box_info.png", ...).
 const char* boxPictureName(BoxKind kind);
+// The button of a box whose caller gives no captions of its own.
+inline constexpr std::string_view defaultButton = "确定";
 
 // Shows the box modally on the user-interface thread (a worker waits for it) and returns the
 // number of the button pressed, 1 for the first. A countdown that runs out returns 1, as

@@ -56,11 +56,12 @@ std::optional<std::uint64_t> freeSpaceBytes(char letter) {
   return freeToCaller.QuadPart;
 }
 
-std::optional<std::uint64_t> totalSpaceBytes(char letter) {
+std::optional<std::uint64_t> usedSpaceBytes(char letter) {
   const std::wstring root = std::wstring(1, wchar_t(letter)) + L":\\";
-  ULARGE_INTEGER total{};
-  if (!GetDiskFreeSpaceExW(root.c_str(), nullptr, &total, nullptr)) return std::nullopt;
-  return total.QuadPart;
+  ULARGE_INTEGER total{}, freeForAll{};
+  if (!GetDiskFreeSpaceExW(root.c_str(), nullptr, &total, &freeForAll) || freeForAll.QuadPart > total.QuadPart)
+    return std::nullopt;
+  return total.QuadPart - freeForAll.QuadPart;
 }
 
 std::vector<char> logicalDriveLetters() {

@@ -48,11 +48,13 @@ std::optional<std::uint64_t> freeSpaceBytes(char letter) {
   return facts->freeBytes;
 }
 
-std::optional<std::uint64_t> totalSpaceBytes(char letter) {
+std::optional<std::uint64_t> usedSpaceBytes(char letter) {
   std::lock_guard guard(fake::machine().lock);
   const fake::DriveFacts* facts = factsOf(letter);
-  if (!facts || !driveFolderExists(letter)) return std::nullopt;
-  return facts->totalBytes;
+  if (!facts || !driveFolderExists(letter) || !facts->totalBytes) return std::nullopt;
+  const auto freeForAll = facts->freeForAllBytes ? facts->freeForAllBytes : facts->freeBytes;
+  if (!freeForAll || *freeForAll > *facts->totalBytes) return std::nullopt;
+  return *facts->totalBytes - *freeForAll;
 }
 
 std::vector<char> logicalDriveLetters() {

@@ -32,6 +32,8 @@ struct DriveFacts {
   int typeCode = 2;         // 1 removable, 2 fixed, 3 network, 4 CD-ROM, 5 RAM disk
   std::optional<std::uint64_t> freeBytes = std::uint64_t(100) << 30;
   std::optional<std::uint64_t> totalBytes = std::uint64_t(200) << 30;
+  // Free for every user; unset, the same as freeBytes (no quota keeps space from the caller).
+  std::optional<std::uint64_t> freeForAllBytes;
 };
 
 // How a write to one path goes wrong: refused (nothing written, false), or cut short while

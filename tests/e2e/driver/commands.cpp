@@ -1,25 +1,21 @@
 #include "commands.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <map>
 
-#include "output.h"
-#include "program_messages.h"
-#include "platform/win32/handle.h"
+#include "command_support.h"
+#include "dialog_commands.h"
+#include "list_commands.h"
 #include "picture_tint.h"
+#include "platform/win32/handle.h"
+#include "program_messages.h"
+#include "text_commands.h"
 #include "window_finder.h"
 
 namespace driver {
 
 namespace {
-
-// NAME, or WINDOW/NAME for a control of one window (two windows may both have a 窗口EX1).
-HWND firstNamed(const std::string& name) {
-  auto found = windowsNamed(wide(name));
-  return found.empty() ? nullptr : found.front();
-}
 
 HWND visibleMessageBox() {
   for (HWND box : windowsNamed(L"messageBox"))
@@ -61,10 +57,17 @@ int waitCaption(const Args& a) {
 }
 
 // The visible, enabled, checked and minimised state of a window.
+// "checked=?" while the program's window thread does not answer (it waits for a program it
+// started), since only that thread knows.
 std::string flagsOf(HWND w) {
-  const bool checked = classOf(w) == L"Button" && SendMessageW(w, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  std::string checked = "0";
+  DWORD_PTR state = 0;
+  if (classOf(w) == L"Button")
+    checked = !SendMessageTimeoutW(w, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 2000, &state) ? "?"
+              : state == BST_CHECKED                                                   ? "1"
+                                                                                        : "0";
   return "visible=" + std::to_string(IsWindowVisible(w) ? 1 : 0) + " enabled=" + std::to_string(IsWindowEnabled(w) ? 1 : 0) +
-         " checked=" + std::to_string(checked ? 1 : 0) + " iconic=" + std::to_string(IsIconic(w) ? 1 : 0);
+         " checked=" + checked + " iconic=" + std::to_string(IsIconic(w) ? 1 : 0);
 }
 
 // flags NAME: visible, enabled, checked and minimised state.
@@ -381,11 +384,14 @@ int run(const Args& args) {
       {"taskbar-created", {1, taskbarCreated}}, {"menu-choose", {2, chooseMenuItem}}, {"tint", {2, tint}},
       {"labels", {1, labels}},          {"glyphs-shown", {1, glyphsShown}}, {"menu-keys", {2, menuKeys}},
       {"key", {3, key}},                {"focus", {1, focus}},     {"hover", {2, hover}},
+      {"rows", {2, listRows}},          {"current-row", {2, currentRow}}, {"click-row", {3, clickRow}},
+      {"set-text", {3, setText}},       {"choose", {3, chooseItem}}, {"dialog-type", {4, dialogType}},
+      {"dialog-press", {3, dialogPress}},
   };
   if (args.empty())
     return fail("usage: driver COMMAND ARGS (wait-window, caption, wait-caption, flags, wait-flags, click, box, answer, "
                 "glyphs, screenshot, wait-gone, tray, taskbar-created, menu-choose, tint, labels, glyphs-shown, "
-                "menu-keys, key, focus, hover)");
+                "menu-keys, key, focus, hover, rows, current-row, click-row, set-text, choose, dialog-type, dialog-press)");
   auto it = commands.find(args[0]);
   if (it == commands.end()) return fail("unknown command " + args[0]);
   if (args.size() < it->second.first) return fail("too few arguments for " + args[0]);

@@ -1,7 +1,7 @@
 // Commands that stand in for the shell and the keyboard: the tray icon's messages to the
 // program's main window, and a choice in the program's pop-up menu.
 #pragma once
-#include "output.h"
+#include "command_support.h"
 
 namespace driver {
 

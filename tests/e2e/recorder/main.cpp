@@ -3,7 +3,8 @@
 // bcdedit.exe it answers /create as the BCD editor does, with the new entry's identifier, and
 // /enum as if that entry were the default of the store, and a Windows entry the default of the
 // exported copy (\Boot\BCD_). A program whose name the environment variable RECORDER_FAIL
-// holds ends with exit code 1, as a failed run does.
+// holds ends with exit code 1, as a failed run does; files at C:\ can hold a double and set its
+// exit code (steering.h).
 #include <windows.h>
 
 #include <cstring>
@@ -11,6 +12,7 @@
 
 #include "platform/win32/handle.h"
 #include "platform/win32/wide.h"
+#include "steering.h"
 
 namespace {
 
@@ -56,7 +58,8 @@ bool toldToFail(const std::wstring& name) {
 int wmain() {
   const std::wstring commandLine = GetCommandLineW();
   append(starsail::win32::narrow(commandLine) + "\r\n");
-  if (toldToFail(ownName())) return 1;
+  const int exitCode = recorder::steeredExitCode(ownName(), toldToFail(ownName()) ? 1 : 0);
+  if (exitCode != 0) return exitCode;
   if (ownName() != L"bcdedit.exe") return 0;
   if (commandLine.find(L" /create ") != std::wstring::npos) print(createdAnswer);
   if (commandLine.find(L" /enum ") != std::wstring::npos)

@@ -65,6 +65,21 @@ TEST_F(BackupPartitionTest, RefusedBeforeAnythingIsWritten) {
   }
 }
 
+TEST_F(BackupPartitionTest, TheRoomIsWeighedAgainstTheSpaceInUseNotWhatAQuotaKeeps) {
+  arrange();
+  auto& drives = fake::machine().drives;
+  // C: 60 GiB with 40 GiB free, of which a quota leaves the caller 5; D: 30 GiB free.
+  drives['C'].freeBytes = std::uint64_t(5) << 30;
+  drives['C'].freeForAllBytes = std::uint64_t(40) << 30;
+  drives['D'].freeBytes = std::uint64_t(30) << 30;
+  EXPECT_TRUE(checkBackupTarget("C:", "D:\\x.GHO").ok);
+  drives['C'].freeForAllBytes = std::uint64_t(25) << 30;  // 35 GiB in use
+  const StepResult tooLittle = checkBackupTarget("C:", "D:\\x.GHO");
+  EXPECT_EQ(tooLittle.notice, backupSpaceShort);
+  EXPECT_NE(tooLittle.detail.find(std::to_string(std::uint64_t(35) << 30) + " bytes used on the source"), std::string::npos)
+      << tooLittle.detail;
+}
+
 TEST_F(BackupPartitionTest, StagesTheDumpWithTheBackupEntryAndRestarts) {
   for (auto [level, switches] : {std::pair{"1", "-z1"}, {"9", "-z9"}}) {
     SCOPED_TRACE(level);
