@@ -45,12 +45,7 @@ void exitConfirmed() {
 
 // The backup page needs the disk facts the environment check is still gathering.
 void waitForTheCheck() {
-  kit::MessageBoxRequest wait;
-  wait.title = "确认倒计时:";
-  wait.text = "正在对系统进行检测,马上就好,请稍等...";
-  wait.buttons = {"我知道了"};
-  wait.countdownMs = 5000;
-  kit::messageBox(wait);
+  kit::countdownBox("确认倒计时:", "正在对系统进行检测,马上就好,请稍等...", {"我知道了"}, 5000);
   showWizardStep(checkStep);
 }
 

@@ -19,12 +19,8 @@ namespace starsail {
 namespace {
 
 bool confirmBackup() {
-  kit::MessageBoxRequest box;
-  box.title = "重启倒计时：";
-  box.text = "确认之后将会执行备份命令并自动重启，是否确认备份操作？";
-  box.buttons = {"确认重启", "取消"};
-  box.countdownMs = 10000;
-  return kit::messageBox(box) != 2;
+  return kit::countdownBox("重启倒计时：", "确认之后将会执行备份命令并自动重启，是否确认备份操作？", {"确认重启", "取消"},
+                           10000) != 2;
 }
 
 // Ghost under DOS reads the path in code page 936 and plain names only.

@@ -19,12 +19,8 @@ namespace starsail {
 namespace {
 
 bool confirmReinstall() {
-  kit::MessageBoxRequest box;
-  box.title = "确认倒计时：";
-  box.text = "确认之后将会执行系统重装命令并自动重启，是否确认系统重装操作？";
-  box.buttons = {"确认执行", "取消操作"};
-  box.countdownMs = 15000;
-  return kit::messageBox(box) != 2;
+  return kit::countdownBox("确认倒计时：", "确认之后将会执行系统重装命令并自动重启，是否确认系统重装操作？",
+                           {"确认执行", "取消操作"}, 15000) != 2;
 }
 
 }  // namespace

@@ -88,12 +88,7 @@ void startImageDownload() {
   DownloadPage& page = downloadPage();
   DownloadSession& session = downloadSession();
   if (state.selectedSystem.empty()) {
-    kit::MessageBoxRequest back;
-    back.title = "提示:";
-    back.text = "未选择要安装的操作系统，正在返回到操作系统选择界面...";
-    back.buttons = {"确定"};
-    back.countdownMs = 6000;
-    kit::messageBox(back);
+    kit::countdownBox("提示:", "未选择要安装的操作系统，正在返回到操作系统选择界面...", {"确定"}, 6000);
     showWizardStep(2);
     return;
   }

@@ -35,4 +35,13 @@ void showNotice(std::string_view text) {
   messageBox(box);
 }
 
+int countdownBox(std::string title, std::string text, std::vector<std::string> buttons, int countdownMs) {
+  MessageBoxRequest box;
+  box.title = std::move(title);
+  box.text = std::move(text);
+  box.buttons = std::move(buttons);
+  box.countdownMs = countdownMs;
+  return messageBox(box);
+}
+
 }  // namespace starsail::kit

@@ -33,5 +33,7 @@ int messageBox(const MessageBoxRequest& request);
 
 // The program's usual notice: titled "温馨提示", the text, the one button "我知道了".
 void showNotice(std::string_view text);
+// A box whose countdown confirms it when it runs out; the result is messageBox's.
+int countdownBox(std::string title, std::string text, std::vector<std::string> buttons, int countdownMs);
 
 }  // namespace starsail::kit

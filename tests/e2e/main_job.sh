@@ -99,3 +99,16 @@ expect_staged_reinstall() {
   grep -aq "boot entry" "$C/StarSail/StarSail.log" || die "the log does not tell the boot entry"
   echo "ok: the hand-off staged for $name"
 }
+
+# reinstall_scenario NAME WINDOWS-VERSION ITEM IMAGE MENU: the main job from a fresh prefix to the
+# restart request, installing catalogue ITEM (the sample's IMAGE), and the checks of what it staged.
+reinstall_scenario() {
+  trap 'stop_server; /usr/lib/wine/wineserver -k >/dev/null 2>&1' EXIT
+  main_job_prefix "$1" "$2"
+  start_server "$SAMPLE_ROOT"
+  STARSAIL_INI=$(local_server_ini "$SERVER_PORT")
+  SHOTS=$SCENARIO
+  main_job_walk "$3"
+  show_staged
+  expect_staged_reinstall "$SAMPLE_ROOT/images/$4" "$5"
+}
