@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <winhttp.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,11 @@ void CALLBACK onStatus(HINTERNET, DWORD_PTR context, DWORD status, LPVOID info, 
       completion->bytes = length;
       SetEvent(completion->done.get());
       break;
+    case WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE:
+      completion->error = 0;
+      completion->bytes = *static_cast<DWORD*>(info);
+      SetEvent(completion->done.get());
+      break;
     case WINHTTP_CALLBACK_STATUS_REQUEST_ERROR:
       completion->error = static_cast<WINHTTP_ASYNC_RESULT*>(info)->dwError;
       SetEvent(completion->done.get());
@@ -125,10 +131,12 @@ class AsyncRequest {
 
 enum class Wait { completed, failed, malformed, cancelled };
 
-// Waits for the step WinHTTP is running, or for the cancel event.
+// Waits for the step WinHTTP is running, or for the cancel event. The cancel event comes first:
+// of several signalled handles the wait reports the lowest, and a transfer whose reads keep
+// completing (data always on its way) would otherwise never see a stop.
 Wait waitForStep(AsyncRequest& request, HANDLE cancelled, std::string& error) {
-  const HANDLE events[] = {request.completion().done.get(), cancelled};
-  if (WaitForMultipleObjects(2, events, FALSE, INFINITE) != WAIT_OBJECT_0) return Wait::cancelled;
+  const HANDLE events[] = {cancelled, request.completion().done.get()};
+  if (WaitForMultipleObjects(2, events, FALSE, INFINITE) != WAIT_OBJECT_0 + 1) return Wait::cancelled;
   const DWORD code = request.completion().error;
   if (code == 0) return Wait::completed;
   error = "WinHTTP error " + std::to_string(code);
@@ -237,8 +245,15 @@ FetchResult HttpSession::fetch(const FetchRequest& request, FetchSink& sink, Can
   const auto head = parseHttpHead(rawHeaders(http.get()));
   if (!head) return FetchResult{FetchEnd::malformed, "not an HTTP answer"};
   if (!sink.onHead(*head)) return FetchResult{FetchEnd::stoppedBySink, {}};
+  // Each read asks only for what has arrived. A read for more waits until its buffer is full,
+  // and closing the request may wait for a pending read to end (Wine does): on a slow link a
+  // stop would wait for a whole buffer to trickle in.
   for (;;) {
-    wait = step(WinHttpReadData(http.get(), impl_->buffer.data(), kReadSize, nullptr));
+    wait = step(WinHttpQueryDataAvailable(http.get(), nullptr));
+    if (wait != Wait::completed) return ended(wait);
+    const DWORD available = http.completion().bytes;
+    if (available == 0) return FetchResult{FetchEnd::finished, {}};
+    wait = step(WinHttpReadData(http.get(), impl_->buffer.data(), std::min(available, kReadSize), nullptr));
     if (wait != Wait::completed) return ended(wait);
     const DWORD received = http.completion().bytes;
     if (received == 0) return FetchResult{FetchEnd::finished, {}};

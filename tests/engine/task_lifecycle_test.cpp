@@ -85,6 +85,28 @@ TEST_F(EngineTask, StopKeepsThePartialFileAndStartContinuesIt) {
   EXPECT_LE(server.bodyBytesReceived() - receivedBeforeResume, missing + requestsMade * kInFlightPerRequest);
 }
 
+TEST_F(EngineTask, StopEndsTransfersThatKeepDelivering) {
+  // A slow link that never goes quiet: at this rate the file takes minutes, so a stop the
+  // transfers do not see ends in the download going on, never in a pause.
+  const ServedFile file = servedFile(32 * kMiB, 1);
+  FaultServer server(file, Faults{.bytesPerSecond = 192 * 1024});
+  const XL_TASK task = startDownload(server, "image.gho");
+  waitForProgress(task, 1);
+
+  ASSERT_EQ(engine->XL_StopTask(task), 1);
+  const TaskInfo paused = waitUntil(*engine, task, [](const TaskInfo& i) {
+    return i.stat != XL_STAT_DOWNLOADING && i.stat != XL_STAT_STOPPING;
+  });
+  ASSERT_EQ(paused.stat, XL_STAT_PAUSED);
+  EXPECT_LT(paused.downloaded, static_cast<std::int64_t>(file.bytes.size()));
+  EXPECT_FALSE(std::filesystem::exists(saveTo / "image.gho"));
+
+  server.release();  // the link is fast again
+  ASSERT_EQ(engine->XL_StartTask(task), 1);
+  EXPECT_EQ(waitUntil(*engine, task, isFinal).stat, XL_STAT_COMPLETE);
+  EXPECT_TRUE(fileBytes(saveTo / "image.gho") == file.bytes);
+}
+
 TEST_F(EngineTask, DeleteReportsCancelledWithoutAFailureCode) {
   FaultServer server(servedFile(16 * kMiB, 1), Faults{.holdAfter = 4 * kMiB});
   const XL_TASK task = startDownload(server, "image.gho");

@@ -314,6 +314,7 @@ bool FaultServer::sendBody(int client, const ServedFile& file, std::uint64_t fir
         return false;
       }
       if (crawling && sent > 0) changed_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_; });
+      waitForTurn(lock, n);
       if (stopping_) return false;
       if (requestNumber == faults_.stallRequest) n = std::min(n, faults_.stallAfter - sent);
     }
@@ -327,6 +328,14 @@ bool FaultServer::sendBody(int client, const ServedFile& file, std::uint64_t fir
     if (cutAfter) return false;
   }
   return true;
+}
+
+void FaultServer::waitForTurn(std::unique_lock<std::mutex>& lock, std::uint64_t& n) {
+  if (faults_.bytesPerSecond == 0 || released_) return;
+  n = std::min<std::uint64_t>(n, std::max<std::uint64_t>(faults_.bytesPerSecond / 16, 1));
+  const auto turn = std::max(linkFreeAt_, std::chrono::steady_clock::now());
+  linkFreeAt_ = turn + std::chrono::microseconds(n * 1'000'000 / faults_.bytesPerSecond);
+  changed_.wait_until(lock, turn, [this] { return stopping_ || released_; });
 }
 
 bool FaultServer::account(std::uint64_t& n) {

@@ -1,6 +1,6 @@
 // A small HTTP/1.1 file server on 127.0.0.1 for the engine's tests, with faults to inject:
 // dropped connections, a stall, a short body, a file replaced mid-way, an outage, no Range
-// support, a fixed error status, a crawling transfer, no answer at all, an answer that is not
+// support, a fixed error status, a crawling transfer, a slow link shared by all transfers, no answer at all, an answer that is not
 // HTTP, and a hold that freezes every transfer until released. It serves "/file.bin" (ETag,
 // Last-Modified, Range), "/redirect" (302 to /file.bin) and answers 404 for anything else.
 // Every response closes its connection. It counts the body bytes its clients received: what
@@ -42,6 +42,7 @@ struct Faults {
   std::chrono::milliseconds outage{0};  // ...for this long, then serving again on the same port
   std::uint64_t holdAfter = 0;         // after this many body bytes every transfer waits for release()
   int crawlRequest = -1;               // this request's body goes out at one byte a second
+  std::uint64_t bytesPerSecond = 0;    // nonzero: every body goes out over one link this slow, until release()
   bool silent = false;                 // read each request and never answer it
   std::string garbage;                 // not empty: the answer to every request, then a close
 };
@@ -55,7 +56,7 @@ class FaultServer {
 
   std::string url(const std::string& path = "/file.bin") const;
   std::uint16_t port() const { return port_; }
-  // Ends the hold; later transfers run freely.
+  // Ends the hold and the slow link; later transfers run freely.
   void release();
   // Stops serving; the port is left unused, so requests to it are refused.
   void stop();
@@ -92,6 +93,8 @@ class FaultServer {
   // Cuts `n` down to the bytes that may go out before the next fault, counts them and fires
   // the faults they reach; true when this connection must be cut after sending them.
   bool account(std::uint64_t& n);
+  // With mutex_ held: cuts `n` to a piece of the slow link and waits for its turn.
+  void waitForTurn(std::unique_lock<std::mutex>& lock, std::uint64_t& n);
   void cutAllClients();  // with mutex_ held
 
   Faults faults_;
@@ -117,6 +120,7 @@ class FaultServer {
   int drops_ = 0;
   std::uint64_t nextDrop_ = 0;
   std::uint64_t scheduled_ = 0;  // body bytes let through the faults so far
+  std::chrono::steady_clock::time_point linkFreeAt_ = std::chrono::steady_clock::now();
   std::atomic<int> requests_{0};
 };
 

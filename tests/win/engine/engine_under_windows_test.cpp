@@ -142,6 +142,27 @@ TEST_F(WindowsEngine, StopKeepsThePartialFileAndStartFinishesIt) {
   EXPECT_TRUE(saved() == file);
 }
 
+TEST_F(WindowsEngine, StopEndsTransfersThatKeepDeliveringAndStartFinishesThem) {
+  // A slow link that never goes quiet: at this rate the file takes minutes, longer than the
+  // wait for the pause, so a stop the transfers do not see ends in state 3 or 4, never 2.
+  const std::vector<std::uint8_t> file = pattern(32 << 20);
+  LoopbackServer server(file, 0, 192 << 10);
+  void* task = startTask(server.url());
+  waitFor(task, [](const TaskInfoRecord& i) { return i.stat() == 3 && i.nTotalDownload() > 0; });
+
+  stop(task);
+  const TaskInfoRecord paused = waitFor(task, [](const TaskInfoRecord& i) { return i.stat() != 3 && i.stat() != 6; });
+  ASSERT_EQ(paused.stat(), 2);
+  EXPECT_LT(paused.nTotalDownload(), static_cast<std::int64_t>(file.size()));
+  EXPECT_FALSE(std::filesystem::exists(folder / "image.gho"));
+
+  server.release();  // the link is fast again
+  start(task);
+  const TaskInfoRecord done = waitFor(task, [](const TaskInfoRecord& i) { return i.stat() == 4 || i.stat() == 1; });
+  ASSERT_EQ(done.stat(), 4) << "fail code " << done.fail_code();
+  EXPECT_TRUE(saved() == file);
+}
+
 TEST_F(WindowsEngine, AMissingFileEndsInStateOneWithItsStatus) {
   LoopbackServer server(pattern(1024));
   const TaskInfoRecord info = runToTheEnd(server.url("/missing.bin"));

@@ -40,8 +40,8 @@ std::optional<Range> rangeOf(const std::string& head) {
 
 }  // namespace
 
-LoopbackServer::LoopbackServer(std::vector<std::uint8_t> file, std::uint64_t holdAfter)
-    : file_(std::move(file)), holdAfter_(holdAfter) {
+LoopbackServer::LoopbackServer(std::vector<std::uint8_t> file, std::uint64_t holdAfter, std::uint64_t bytesPerSecond)
+    : file_(std::move(file)), holdAfter_(holdAfter), bytesPerSecond_(bytesPerSecond) {
   WSADATA data;
   WSAStartup(MAKEWORD(2, 2), &data);
   listener_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -79,6 +79,16 @@ void LoopbackServer::release() {
   released_.notify_all();
 }
 
+bool LoopbackServer::waitForTurn(std::unique_lock<std::mutex>& lock, std::uint64_t& n) {
+  if (bytesPerSecond_ == 0 || releasedFlag_) return !stopping_;
+  n = std::min<std::uint64_t>(n, std::max<std::uint64_t>(bytesPerSecond_ / 16, 1));
+  const auto now = std::chrono::steady_clock::now();
+  const auto turn = std::max(linkFreeAt_, now);
+  linkFreeAt_ = turn + std::chrono::microseconds(n * 1'000'000 / bytesPerSecond_);
+  released_.wait_until(lock, turn, [this] { return stopping_ || releasedFlag_; });
+  return !stopping_;
+}
+
 // Sends in pieces; once holdAfter bytes went out in all, waits for release() first.
 bool LoopbackServer::sendBody(SOCKET client, std::uint64_t first, std::uint64_t count) {
   constexpr std::uint64_t pieceSize = 64 * 1024;
@@ -89,7 +99,7 @@ bool LoopbackServer::sendBody(SOCKET client, std::uint64_t first, std::uint64_t 
       if (holdAfter_ > 0 && sent_ >= holdAfter_) {
         released_.wait(lock, [this] { return releasedFlag_ || stopping_; });
       }
-      if (stopping_) return false;
+      if (!waitForTurn(lock, n)) return false;
       if (holdAfter_ > 0 && sent_ < holdAfter_) n = std::min(n, holdAfter_ - sent_);
       sent_ += n;
     }
