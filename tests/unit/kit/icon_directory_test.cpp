@@ -64,17 +64,24 @@ TEST(IconDirectory, EntriesAreReadOnlyWhereTheyAndTheirImagesLieInsideTheFile) {
   }
 }
 
-TEST(IconDirectory, TheProgramIconIsOne48PixelImageOfThirtyTwoBits) {
+// The program icon holds 16, 32 and 48 pixel images of 32 bits, stored one after the other
+// behind the directory and filling the file.
+TEST(IconDirectory, TheProgramIconHoldsItsThreeSizesBackToBack) {
   const std::string_view icon = payload("starsail.ico");
-  ASSERT_EQ(icon.size(), 9662u);
-  const auto image = iconDirectoryEntry(icon, 0);
-  ASSERT_TRUE(image);
-  EXPECT_EQ(image->width, 48);
-  EXPECT_EQ(image->height, 48);
-  EXPECT_EQ(image->bitCount, 32);
-  EXPECT_EQ(image->imageOffset, 22u);
-  EXPECT_EQ(image->imageSize, 9662u - 22u);
-  EXPECT_FALSE(iconDirectoryEntry(icon, 1));
+  const int sides[] = {16, 32, 48};
+  std::uint32_t next = 6 + 3 * 16;
+  for (int index = 0; index < 3; ++index) {
+    SCOPED_TRACE(index);
+    const auto image = iconDirectoryEntry(icon, index);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, sides[index]);
+    EXPECT_EQ(image->height, sides[index]);
+    EXPECT_EQ(image->bitCount, 32);
+    EXPECT_EQ(image->imageOffset, next);
+    next = image->imageOffset + image->imageSize;
+  }
+  EXPECT_EQ(next, icon.size());
+  EXPECT_FALSE(iconDirectoryEntry(icon, 3));
 }
 
 }  // namespace

@@ -219,11 +219,11 @@ TEST_F(TrayIconTest, SetIconTakesOnlyBytesThatGiveAnIconAndFreesTheOldOne) {
 
 TEST_F(TrayIconTest, IconFromBytesGivesTheEntrysSizeAndAnIconOnlyForAnImage) {
   int width = -1, height = -1;
-  OwnedIcon made = TrayIcon::iconFromBytes(programIcon, 0, &width, &height);
+  OwnedIcon made = TrayIcon::iconFromBytes(programIcon, 2, &width, &height);
   EXPECT_TRUE(made);
   EXPECT_EQ(width, 48);
   EXPECT_EQ(height, 48);
-  OwnedIcon none = TrayIcon::iconFromBytes(programIcon, 1, &width, &height);
+  OwnedIcon none = TrayIcon::iconFromBytes(programIcon, 3, &width, &height);
   EXPECT_FALSE(none);
   EXPECT_EQ(width, 0);
   EXPECT_EQ(height, 0);
