@@ -18,9 +18,10 @@ truncate -s $(((5 << 30) + 1)) "$D/A/B/three.gho"  # sparse: more than 4 GiB, no
 printf 'GHOST IMAGE' >"$D/A/B/C/four.gho"
 
 open_backup_page
-# Sizes and free space are the host's; the rest is the prefix's.
+# Sizes and free space are the host's; the rest is the prefix's. C: holds the boot manager, so it
+# is the active partition of a disk whose table Wine does not give.
 expect_eq "partition rows (letter, id, type, active)" "$(drive rows 超级列表框EX_磁盘分区列表 | cut -d'|' -f1-3,7)" \
-  $'C|1.1|本地磁盘|\nD|1.2|本地磁盘|'
+  $'C|1.1|本地磁盘|A\nD|1.2|本地磁盘|'
 expect_eq "the system drive's row is current" "$(drive current-row 超级列表框EX_磁盘分区列表)" 1
 expect_eq "images found" "$(drive rows 超级列表框EX_映像搜索列表)" 'three.gho|D:\A\B\three.gho|5368MB'
 
@@ -92,6 +93,6 @@ $E /bootsequence $ID
 $E /timeout 2"
 expect_bytes "hand-off record" "$C/StarSail/handoff.state" \
   "reason=backup\r\nbootPartition=C:\r\nbootMenu=bcd\r\nbcdEditor=bcdedit.exe\r\nentry=$ID\r\nrestart=requested\r\n"
-expect_log "the request" 'backup of C: into "D:\Bak\C.GHO" asked (system drive C:, boot partition )'
+expect_log "the request" 'backup of C: into "D:\Bak\C.GHO" asked (system drive C:, boot partition C:)'
 expect_log "the entry" "boot entry \"星帆一键备份系统\" registered in bcd on C: as $ID"
 [ ! -e "$D/Bak/C.GHO" ] || die "the image is Ghost's to write, in DOS"
