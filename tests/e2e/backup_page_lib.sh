@@ -2,8 +2,6 @@
 # the program itself, driven through its backup and restore page, against a local catalogue
 # server (the environment check must finish before the page opens). The prefix has the drives
 # C: and D: only, and the doubles of scenario_lib.sh stand in for the outside programs.
-SERVER="$BUILD/../native/server/starsail-server"
-
 # backup_prefix NAME WINDOWS-VERSION
 backup_prefix() {
   handoff_prefix "$1" "$2"
@@ -12,12 +10,8 @@ backup_prefix() {
   trap 'exit 1' TERM INT  # a time-out ends the scenario through its clean-up too
   rm -f "$WINEPREFIX/dosdevices/z:"  # the host's root: one more drive to list and search
   small_system_drive
-  start_server
-  STARSAIL_INI="[settings]
-catalogueBaseUrl=http://127.0.0.1:$PORT
-resolverBaseUrl=http://127.0.0.1:$PORT
-officialSiteUrl=http://127.0.0.1:$PORT/
-"
+  start_server "$SAMPLE_ROOT"
+  STARSAIL_INI=$(local_server_ini "$SERVER_PORT")
 }
 
 # A backup weighs what the source uses against the room on the target. The prefix and D: share
@@ -40,21 +34,6 @@ expect_room_for_backup() {
     awk 'NR == 1 { used = ($1 - $2) * $3 } NR == 2 { room = $1 * $2 }
          END { if (used < room) exit 0; printf "C: uses %.0f bytes, D: has %.0f free\n", used, room; exit 1 }' ||
     die "no room for the backup: set STARSAIL_SMALL_FS to an emptier file system than ${STARSAIL_SMALL_FS:-/dev/shm}"
-}
-
-# Starts the server on a free loopback port; PORT is the port.
-start_server() {
-  [ -x "$SERVER" ] || die "no $SERVER: the native build comes first"
-  "$SERVER" --listen 127.0.0.1:0 2>"$OUT/server-$SCENARIO.log" &
-  SERVER_PID=$!
-  local i
-  for i in $(seq 100); do
-    PORT=$(sed -n 's|.* on http://127\.0\.0\.1:\([0-9]*\)/$|\1|p' "$OUT/server-$SCENARIO.log")
-    [ -n "$PORT" ] && return 0
-    kill -0 "$SERVER_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  die "the server did not start: $(cat "$OUT/server-$SCENARIO.log")"
 }
 
 # Ends the prefix and the server; the program's log, which lies on C:'s small file system, is

@@ -53,14 +53,7 @@ screenshot() {
 }
 
 # wait_flag NAME FLAG SECONDS: until the control's flags (as `drive flags` prints them) hold FLAG.
-wait_flag() {
-  local i
-  for i in $(seq $(($3 * 2))); do
-    drive flags "$1" 2>/dev/null | grep -q "$2" && return 0
-    sleep 0.5
-  done
-  return 1
-}
+wait_flag() { drive wait-flags "$1" "$2" "$3" >/dev/null 2>&1; }
 
 # A TCP port on loopback that nothing listens on now.
 free_port() {

@@ -6,20 +6,11 @@
 set -uo pipefail
 SCENARIO=navigation
 . "$(dirname "$0")/../lib.sh"
-ROOT="$(cd "$HERE/../.." && pwd)"
 
 # The catalogue server on a free loopback port.
-SERVER="$ROOT/build/native/server/starsail-server"
-[ -x "$SERVER" ] || die "no $SERVER: build the native preset first"
-"$SERVER" --listen 127.0.0.1:0 >"$OUT/server-$SCENARIO.log" 2>&1 &
-SERVER_PID=$!
-trap 'kill "$SERVER_PID" 2>/dev/null; /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true' EXIT
-for _ in $(seq 50); do
-  BASE=$(sed -n 's|^starsail-server: serving .* on \(http://127.0.0.1:[0-9]*\)/$|\1|p' "$OUT/server-$SCENARIO.log")
-  [ -n "$BASE" ] && break
-  sleep 0.1
-done
-[ -n "$BASE" ] || die "the server did not start: $(cat "$OUT/server-$SCENARIO.log")"
+trap 'stop_server; /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true' EXIT
+start_server "$SAMPLE_ROOT"
+BASE="http://127.0.0.1:$SERVER_PORT"
 echo "server: $BASE"
 
 # A prefix of its own, in which web links open the recorder instead of a browser.

@@ -6,19 +6,12 @@ set -uo pipefail
 SCENARIO=screens
 . "$(dirname "$0")/../lib.sh"
 
-SERVER="$BUILD/../native/server/starsail-server"
-[ -x "$SERVER" ] || die "the scenario needs the native build's starsail-server ($SERVER)"
 # The sample catalogue's pictures name port 8080; another port still serves the lists.
-PORT=8080
-if ss -ltn 2>/dev/null | grep -q ":$PORT "; then PORT=$(( 20000 + RANDOM % 20000 )); fi
-"$SERVER" --listen "127.0.0.1:$PORT" >"$OUT/server-screens.log" 2>&1 &
-SERVER_PID=$!
-trap 'kill $SERVER_PID 2>/dev/null; /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true' EXIT
-STARSAIL_INI="[settings]
-catalogueBaseUrl=http://127.0.0.1:$PORT
-resolverBaseUrl=http://127.0.0.1:$PORT
-officialSiteUrl=http://127.0.0.1:$PORT/
-"
+SERVER_PORT=8080
+if ss -ltn 2>/dev/null | grep -q ":$SERVER_PORT "; then SERVER_PORT=$(free_port); fi
+trap 'stop_server; /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true' EXIT
+start_server "$SAMPLE_ROOT"
+STARSAIL_INI=$(local_server_ini "$SERVER_PORT")
 
 # The page is drawn and its labels and glyphs are checked; then the screenshot.
 page() {  # page NAME

@@ -1,28 +1,21 @@
 #include "tests/win/download/canned_server.h"
 
-#include <stdexcept>
+#include "tests/win/engine/loopback_listener.h"
+
 
 namespace starsail::wintest {
 
 CannedServer::CannedServer(std::map<std::string, std::string> answers) : answers_(std::move(answers)) {
-  WSADATA data;
-  WSAStartup(MAKEWORD(2, 2), &data);
-  listener_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener_, 16) != 0) {
-    throw std::runtime_error("the test server cannot listen");
-  }
-  int length = sizeof address;
-  ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-  port_ = ntohs(address.sin_port);
+  const LoopbackListener listener = listenOnLoopback();
+  listener_ = listener.socket;
+  port_ = listener.port;
   acceptThread_ = std::thread(&CannedServer::acceptLoop, this);
 }
 
 CannedServer::~CannedServer() {
   ::closesocket(listener_);
   acceptThread_.join();
+  WSACleanup();
 }
 
 std::string CannedServer::base() const { return "http://127.0.0.1:" + std::to_string(port_); }

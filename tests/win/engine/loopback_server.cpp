@@ -1,10 +1,11 @@
 #include "tests/win/engine/loopback_server.h"
 
+#include "tests/win/engine/loopback_listener.h"
+
 #include <ws2tcpip.h>
 
 #include <algorithm>
 #include <optional>
-#include <stdexcept>
 
 namespace starsail::wintest {
 namespace {
@@ -42,18 +43,9 @@ std::optional<Range> rangeOf(const std::string& head) {
 
 LoopbackServer::LoopbackServer(std::vector<std::uint8_t> file, std::uint64_t holdAfter, std::uint64_t bytesPerSecond)
     : file_(std::move(file)), holdAfter_(holdAfter), bytesPerSecond_(bytesPerSecond) {
-  WSADATA data;
-  WSAStartup(MAKEWORD(2, 2), &data);
-  listener_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener_, 16) != 0) {
-    throw std::runtime_error("the test server cannot listen");
-  }
-  int length = sizeof address;
-  ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-  port_ = ntohs(address.sin_port);
+  const LoopbackListener listener = listenOnLoopback();
+  listener_ = listener.socket;
+  port_ = listener.port;
   acceptThread_ = std::thread(&LoopbackServer::acceptLoop, this);
 }
 
