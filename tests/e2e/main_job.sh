@@ -5,6 +5,12 @@
 
 step() { echo "== $*"; }
 
+# The download page's state, and waiting up to SECONDS for it to read TEXT.
+status() { drive caption 标签EX_状态; }
+wait_status() {  # wait_status TEXT SECONDS
+  drive wait-caption 标签EX_状态 "$1" "$2" >/dev/null || die "the state never read '$1' (it reads '$(status)')"
+}
+
 # main_job_prefix NAME WINDOWS-VERSION: a prefix with the outside programs' doubles, a drive D:
 # for the image, and the boot files of that Windows version on C:.
 main_job_prefix() {

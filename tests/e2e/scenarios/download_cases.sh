@@ -31,13 +31,6 @@ no_handoff() {
   kill -0 "$PROGRAM_PID" 2>/dev/null || die "$1 ended the program"
   echo "ok: nothing staged after $1"
 }
-status() { drive caption 标签EX_状态; }
-wait_status() { wait_until_status "$1" "$2" || die "the state never read '$1' (it reads '$(status)')"; }
-wait_until_status() {
-  local i
-  for i in $(seq $(($2 * 2))); do [ "$(status)" = "$1" ] && return 0; sleep 0.5; done
-  return 1
-}
 
 # 1. Loading stops at the broken record with a message; the good ones before it stay listed.
 start_server "$ROOT_COPY" --rate 131072

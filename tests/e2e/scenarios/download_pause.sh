@@ -9,12 +9,6 @@ SCENARIO=download_pause
 trap 'stop_server; /usr/lib/wine/wineserver -k >/dev/null 2>&1' EXIT
 
 main_job_prefix download_pause win7
-status() { drive caption 标签EX_状态; }
-wait_status() {
-  local i
-  for i in $(seq $(($2 * 2))); do [ "$(status)" = "$1" ] && return 0; sleep 0.5; done
-  die "the state never read '$1' (it reads '$(status)')"
-}
 
 start_server "$SAMPLE_ROOT" --rate 131072  # 1 MiB takes 8 s
 STARSAIL_INI=$(local_server_ini "$SERVER_PORT")
