@@ -2,8 +2,10 @@
 
 #include "app/main_window.h"
 #include "envcheck/environment_check.h"
+#include "handoff/preflight/reinstall_readiness.h"
 #include "platform/kit/events.h"
 #include "platform/threads.h"
+#include "state/app_state.h"
 
 namespace starsail {
 
@@ -28,6 +30,12 @@ CheckPage checkPage() {
   page.recheck = w.超级按钮EX_环境检测_重新检测;
   page.systemList = w.图标列表框EX_系统列表;
   page.status = w.超级按钮EX_状态;
+  page.reinstallCheck = [] {
+    MainWindow& window = mainWindow();
+    const StepResult ready = reinstallReadiness(window.标签EX_活动分区.caption(), window.标签EX_系统盘.caption());
+    appState().reinstallRefusal = ready ? std::string() : ready.notice;
+    return ready ? std::string() : readinessBrief(ready);
+  };
   return page;
 }
 

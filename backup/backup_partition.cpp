@@ -5,6 +5,7 @@
 #include "envcheck/disk_facts.h"
 #include "handoff/boot_menu/boot_entry.h"
 #include "handoff/files/batch_text.h"
+#include "handoff/image/dos_command.h"
 #include "handoff/notice.h"
 #include "handoff/paths.h"
 #include "handoff/preflight/handoff_preflight.h"
@@ -53,13 +54,17 @@ StepResult backupPartition(std::string bootPartition, std::string systemDrive, s
                            int bootModule) {
   logLine("backup of " + sourceDrive + " into \"" + imagePath + "\" asked (system drive " + systemDrive +
           ", boot partition " + bootPartition + ")");
-  if (bootPartition.empty()) bootPartition = systemDrive;
   if (StepResult target = checkBackupTarget(sourceDrive, imagePath); !target) return reported(target);
-  if (StepResult check = checkHandOff(bootPartition, bootModule); !check) return reported(check);
   std::string source = sourceDrive, imageDrive = imagePath.substr(0, 1) + ":\\";
   const std::string sourceRef = ghostPartitionRef(source), imageRef = ghostPartitionRef(imageDrive);
   if (sourceRef.find("-1") != std::string::npos || imageRef.find("-1") != std::string::npos)
     return reported(StepResult::refused(notice::diskNumbersUnknown, "no disk numbers for " + sourceDrive + " or " + imageDrive));
+  // Ghost reads the source and writes the image by their numbers: both must be the ones DOS sees.
+  LentLetter lent;
+  BootTarget boot;
+  const StepResult plan =
+      planHandOff(bootPartition, systemDrive, {source, imageDrive.substr(0, 2)}, bootModule, boot, lent);
+  if (stopped(plan)) return plan;
 
   // The folder stays even when the user cancels: it is the user's choice of place.
   std::string folder = folderOfPath(imagePath);
@@ -67,10 +72,13 @@ StepResult backupPartition(std::string bootPartition, std::string systemDrive, s
     ensureFolder(folder);
     logLine("created the folder " + folder);
   }
+  std::string batch;
+  const StepResult fits = batchTextThatFits(imagePath, [&](const std::string& after) {
+    return backupBatchText(sourceRef, imageRef, after, compressionLevel, diskInterface);
+  }, batch);
+  if (stopped(fits)) return fits;
   if (!confirmBackup()) return reported(StepResult::refused({}, "backup not confirmed"));
-  const std::string batch =
-      backupBatchText(sourceRef, imageRef, pathAfterDrive(imagePath), compressionLevel, diskInterface);
-  return reported(stageHandOffAndRestart(bootPartition, batch, backupEntryTitle, bootModule, "backup"));
+  return reported(stageHandOffAndRestart(boot, batch, backupEntryTitle, bootModule, "backup"));
 }
 
 }  // namespace starsail

@@ -1,5 +1,8 @@
 // The controls the environment check fills: three rows and the facts the later pages read.
 #pragma once
+#include <functional>
+#include <string>
+
 #include "platform/kit/control.h"
 
 namespace starsail {
@@ -27,6 +30,9 @@ struct CheckPage {
   kit::Control recheck;
   kit::Control systemList;       // loaded here while empty
   kit::Control status;           // the status button the catalogue load writes
+  // Asked at the end of the hardware row, once the facts above are in place: the row's words
+  // when a reinstall could not be staged on this machine, empty when it could.
+  std::function<std::string()> reinstallCheck;
 };
 
 }  // namespace starsail

@@ -104,6 +104,11 @@ bool checkHardware(CheckPage& page) {
   } else {
     page.partitionStyle.setCaption("MBR");
   }
+  page.hardware.progress.setValue(90);
+  if (page.reinstallCheck) {
+    const std::string why = page.reinstallCheck();
+    if (!why.empty() && page.hardware.message.caption().empty()) page.hardware.message.setCaption(why);
+  }
   finishRow(page.hardware);
   return true;
 }

@@ -15,4 +15,8 @@ std::string probeDiskInterface(std::string_view probeOutput);
 // letter gives ":".
 std::string probeActivePartition(std::string_view probeOutput);
 
+// The partition number (from 1) of that same line, which names the active partition also when
+// it has no drive letter; -1 when no line matches.
+int probeActivePartitionNumber(std::string_view probeOutput);
+
 }  // namespace starsail

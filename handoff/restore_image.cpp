@@ -4,9 +4,8 @@
 #include "envcheck/disk_facts.h"
 #include "handoff/files/batch_text.h"
 #include "handoff/boot_menu/boot_entry.h"
-#include "handoff/boot_menu/boot_partition_move.h"
-#include "handoff/preflight/disk_order.h"
 #include "handoff/preflight/handoff_preflight.h"
+#include "handoff/image/dos_command.h"
 #include "handoff/image/image_placement.h"
 #include "handoff/live_restore.h"
 #include "handoff/notice.h"
@@ -38,9 +37,8 @@ StepResult restoreImage(std::string& bootPartition, std::string& systemDrive, st
   // Drive letters name the same drive in either case.
   const bool live = !isOnDrive(targetDrive, systemDrive);
   // The partition the machine starts from: overwritten live, the machine would not start again.
-  // Without a known active partition, boot files on the target say it may be that one.
-  if (live && (isDriveText(bootPartition) ? isOnDrive(targetDrive, bootPartition)
-                                          : bootPartition.empty() && holdsBootFiles(targetDrive)))
+  // Without a lettered active partition, boot files on the target say it may be that one.
+  if (live && (isDriveText(bootPartition) ? isOnDrive(targetDrive, bootPartition) : holdsBootFiles(targetDrive)))
     return reported(StepResult::refused(notice::targetHoldsBootFiles, targetDrive + " may hold the boot files"));
   const ImagePlacement placement = placeImage(imagePath, targetDrive, appState().imageStoreRoot, !live);
   if (!placement.check) return reported(placement.check);
@@ -52,20 +50,29 @@ StepResult restoreImage(std::string& bootPartition, std::string& systemDrive, st
     return reported(restoreLive(imagePath, targetRef));
   }
 
-  const bool moveBootPartition = bootPartitionMustMove(bootPartition, systemDrive);
-  const std::string stagedOn = bootPartitionToUse(bootPartition, systemDrive);
-  if (StepResult check = checkHandOff(stagedOn, bootModule); !check) return reported(check);
-  if (StepResult order = checkDiskOrder(targetDrive, stagedOn); !order) return reported(order);
+  LentLetter lent;
+  BootTarget boot;
+  const StepResult plan = planHandOff(bootPartition, systemDrive, {targetDrive}, bootModule, boot, lent);
+  if (stopped(plan)) return plan;
+  // Ghost in DOS reads the image where it lies, or where it is copied to.
+  auto batchFor = [&](const std::string& path, std::string& text) {
+    std::string imageDrive = path.substr(0, 1) + ":\\";
+    const std::string imageRef = ghostPartitionRef(imageDrive);
+    return batchTextThatFits(path, [&](const std::string& after) {
+      return restoreBatchText(imageRef, after, targetRef, diskInterface);
+    }, text);
+  };
+  std::string batch;
+  if (StepResult fits = batchFor(placement.copyTo.empty() ? imagePath : placement.copyTo, batch); stopped(fits))
+    return fits;
   if (!confirmReinstall()) return reported(StepResult::refused({}, "reinstall not confirmed"));
-  if (!placement.copyTo.empty())
+  if (!placement.copyTo.empty()) {
     if (StepResult copy = copyImage(imagePath, placement.copyTo); stopped(copy)) return copy;
-
-  std::string imageDrive = imagePath.substr(0, 1) + ":\\";
-  const std::string imageRef = ghostPartitionRef(imageDrive);
-  bootPartition = stagedOn;
-  return reported(stageHandOffAndRestart(bootPartition,
-                                     restoreBatchText(imageRef, pathAfterDrive(imagePath), targetRef, diskInterface),
-                                     reinstallEntryTitle, bootModule, "reinstall", moveBootPartition));
+    // The copy has its own short name now.
+    if (StepResult fits = batchFor(imagePath, batch); stopped(fits)) return fits;
+  }
+  bootPartition = boot.drive;
+  return reported(stageHandOffAndRestart(boot, batch, reinstallEntryTitle, bootModule, "reinstall"));
 }
 
 }  // namespace starsail

@@ -38,3 +38,17 @@ std::optional<std::uint64_t> usedSpaceBytes(char letter);
 std::vector<char> logicalDriveLetters();
 
 }  // namespace starsail
+
+namespace starsail {
+
+// Gives a partition without a drive letter (Windows' disk number from 0, partition number
+// from 1) a letter for this run: the highest letter nobody uses, defined for this logon session
+// only, so nothing is written to a disk or to the registry. Nothing when no such partition is
+// found or no letter is free.
+std::optional<char> lendDriveLetter(int disk, int partition);
+
+// Takes back a letter that lendDriveLetter gave; false when it was not lent here or cannot be
+// taken back.
+bool takeBackDriveLetter(char letter);
+
+}  // namespace starsail

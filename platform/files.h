@@ -57,6 +57,10 @@ bool removeFile(std::string_view path);
 // Removes a folder that holds nothing; true when it is gone afterwards.
 bool removeEmptyFolder(std::string_view path);
 
+// The path of an existing file or folder in the short 8.3 form the file system keeps beside a
+// long name (GetShortPathName); nothing when it keeps none or the path does not exist.
+std::optional<std::string> shortPathName(std::string_view path);
+
 // The size of a file; nothing for a folder or a path that does not exist.
 std::optional<std::uint64_t> fileSize(std::string_view path);
 

@@ -37,7 +37,8 @@ std::optional<unsigned long> runProgramWaiting(std::string_view commandLine, boo
 // Enables SeShutdownPrivilege in the token of this process.
 void enableShutdownPrivilege();
 
-// Enables the shutdown privilege and requests a forced reboot; returns at once.
-void restartMachine();
+// Enables the shutdown privilege and requests a forced reboot; returns at once, true when
+// Windows took the request.
+bool restartMachine();
 
 }  // namespace starsail

@@ -26,6 +26,7 @@ void exitCleanup() {
   s.moreMenu.destroy();
   s.trayMenu.destroy();
   s.gptProbeSector.clear();
+  s.reinstallRefusal.clear();
   s.built = false;
 }
 

@@ -18,6 +18,9 @@ struct AppState {
   std::string bcdStoreArg;      // "/store " + boot partition + "\boot\BCD"
   std::string diskProbeOutput;  // captured output of "omnifs32 info"
   std::string gptProbeSector;   // the first disk's partition-table header sector
+  // Why a reinstall could not be staged on this machine, as the last check found (empty: it
+  // can); a system image is not downloaded while it says so.
+  std::string reinstallRefusal;
   kit::TrayIcon trayIcon;       // added by the preparation, removed by the confirmed exit
   kit::PopupMenu moreMenu;
   kit::PopupMenu trayMenu;

@@ -92,6 +92,12 @@ void startImageDownload() {
     showWizardStep(2);
     return;
   }
+  // An image that could not be installed here is not worth its download.
+  if (!state.reinstallRefusal.empty()) {
+    logLine("download refused: " + state.reinstallRefusal);
+    kit::showNotice(state.reinstallRefusal);
+    return;
+  }
   showWizardStep(3);
   ++session.generation;
   stopFollowedTask();

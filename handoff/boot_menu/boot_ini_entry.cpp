@@ -40,12 +40,22 @@ BootEntryResult registerBootIniEntry(const std::string& bootPartition, std::stri
   if (!editBootIni(iniPath, [&] { return rewriteBootIni(iniPath, bootPartition + "\\boot.bak", entryTitle); }))
     return result;
   writePayload("bootfont.bin", bootPartition + "\\bootfont.bin");
+  // The DOS side deletes the loader before Ghost runs, so a boot.ini that still defaulted to it
+  // afterwards would stop the machine at its boot menu. The DOS side puts every NAME.dna back as
+  // NAME before Ghost: the menu as it was comes back, and Windows starts by itself again
+  // whatever Ghost does (a backup leaves the partition unchanged, a failure too).
+  const auto before = readWholeFile(bootPartition + "\\boot.bak");
+  if (!before || !writeVerified(bootPartition + "\\" + std::string(bootIniRestoreName), *before)) {
+    undoBootIniEntry(bootPartition, result.previousBootIni);
+    return result;
+  }
   result.outcome = BootEntryOutcome::registered;
   return result;
 }
 
 bool undoBootIniEntry(const std::string& bootPartition, const std::string& previousBootIni) {
   const std::string iniPath = bootPartition + "\\boot.ini";
+  removeFile(bootPartition + "\\" + std::string(bootIniRestoreName));
   return editBootIni(iniPath, [&] { return writeVerified(iniPath, previousBootIni); });
 }
 

@@ -9,6 +9,10 @@ namespace starsail {
 // letter Windows gives that partition.
 inline constexpr std::string_view loaderKey = "c:\\smldr";
 
+// boot.ini as it was before our entry, beside it at the root of the boot partition: the DOS
+// side copies every NAME.dna there back over NAME before it runs Ghost.
+inline constexpr std::string_view bootIniRestoreName = "boot.ini.dna";
+
 // The boot.ini text with timeout=2 and default=c:\smldr under [boot loader] and the line
 // c:\smldr="<title>" under [operating systems], written as WritePrivateProfileString would.
 std::string withLoaderEntry(std::string_view bootIni, std::string_view entryTitle);

@@ -7,15 +7,6 @@
 
 namespace starsail {
 
-bool bootPartitionMustMove(const std::string& bootPartition, std::string& systemDrive) {
-  return bootPartition != systemDrive && diskNumberOfDrive(systemDrive) == 1 && !bootPartition.empty();
-}
-
-std::string bootPartitionToUse(const std::string& bootPartition, std::string& systemDrive) {
-  if (bootPartitionMustMove(bootPartition, systemDrive) || bootPartition.empty()) return systemDrive;
-  return bootPartition;
-}
-
 bool makeSystemPartitionActive(std::string systemDrive) {
   const std::string script = tempFolder() + "diskpart.txt";
   const std::string text =

@@ -1,13 +1,17 @@
 #include "handoff/boot_menu/stale_entry.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "handoff/boot_menu/boot_ini_text.h"
-#include "handoff/record/handoff_state.h"
 #include "handoff/files/handoff_files.h"
 #include "handoff/files/verified_write.h"
 #include "handoff/paths.h"
+#include "handoff/preflight/boot_target.h"
+#include "handoff/record/handoff_state.h"
+#include "platform/disks.h"
 #include "platform/files.h"
+#include "platform/log.h"
 #include "platform/process.h"
 #include "util/codepage.h"
 #include "util/text_between.h"
@@ -15,15 +19,24 @@
 namespace starsail {
 namespace {
 
-// boot.ini back from boot.bak, when ours is still the default there and the copy is not.
-void restoreBootIni(const std::string& bootPartition) {
+// boot.ini back from boot.bak, when ours is still the default there and the copy is not. True
+// when boot.ini no longer starts our loader.
+bool restoreBootIni(const std::string& bootPartition) {
   const std::string iniPath = bootPartition + "\\boot.ini";
+  const std::string restoreCopy = bootPartition + "\\" + std::string(bootIniRestoreName);
+  removeFile(restoreCopy);
+  if (pathExists(restoreCopy)) return false;
   const auto current = readWholeFile(iniPath);
+  if (!current || !defaultsToLoader(*current)) return true;
   const auto saved = readWholeFile(bootPartition + "\\boot.bak");
-  if (!current || !saved || !defaultsToLoader(*current) || defaultsToLoader(*saved)) return;
+  if (!saved || defaultsToLoader(*saved)) return false;
   runProgram("attrib -s -r -h " + iniPath, true, true);
-  if (!writeVerified(iniPath, *saved)) writeReplacing(iniPath, *current);
+  const bool restored = writeVerified(iniPath, *saved);
+  if (!restored) writeReplacing(iniPath, *current);
   runProgram("attrib +s +r +h " + iniPath, true, true);
+  logLine(restored ? "boot.ini on " + bootPartition + " restored from boot.bak"
+                   : "boot.ini on " + bootPartition + " could not be restored");
+  return restored;
 }
 
 // The identifier of the default entry of a store, "{...}"; empty when it cannot be read.
@@ -33,18 +46,45 @@ std::string defaultEntryOf(const std::string& editor, const std::string& store) 
   return id.empty() ? std::string() : "{" + id + "}";
 }
 
-void removeBcdEntries(const HandOffState& state) {
-  if (state.bcdEditor.empty() || state.entries.empty()) return;
-  const std::string store = state.bootPartition + "\\boot\\BCD";
+bool succeeded(const std::string& commandLine) {
+  const auto exitCode = runProgramWaiting(commandLine, true);
+  return exitCode && *exitCode == 0;
+}
+
+// True when none of our entries is left in the store.
+bool removeBcdEntries(const HandOffState& state, const std::string& bootPartition) {
+  if (state.bcdEditor.empty() || state.entries.empty()) return true;
+  const std::string store = bootPartition + "\\boot\\BCD";
+  if (!pathExists(store)) return false;
   const std::string editor = state.bcdEditor + " /store " + store;
   auto ours = [&](const std::string& id) {
     return std::find(state.entries.begin(), state.entries.end(), id) != state.entries.end();
   };
+  bool clean = true;
   if (ours(defaultEntryOf(state.bcdEditor, store))) {
-    const std::string before = defaultEntryOf(state.bcdEditor, state.bootPartition + "\\Boot\\BCD_");
-    if (!before.empty() && !ours(before)) runProgram(editor + " /default " + before, true, true);
+    // The default of before, or else the Windows that runs now, which certainly starts.
+    std::string before = defaultEntryOf(state.bcdEditor, bootPartition + "\\Boot\\BCD_");
+    if (before.empty() || ours(before)) before = "{current}";
+    clean = succeeded(editor + " /default " + before);
   }
-  for (const std::string& id : state.entries) runProgram(editor + " /delete " + id, true, true);
+  for (const std::string& id : state.entries) {
+    // An entry the editor cannot list any more is gone already (the user removed it).
+    const bool gone = succeeded(editor + " /delete " + id) || !succeeded(editor + " /enum " + id);
+    logLine((gone ? "boot entry " : "boot entry could not be deleted: ") + id + " in " + store);
+    clean = clean && gone;
+  }
+  return clean;
+}
+
+// The record's boot partition as a drive this run can use; nothing when it cannot be found.
+std::optional<std::string> findBootPartition(const HandOffState& state, LentLetter& lent) {
+  if (state.bootDisk >= 0 && state.bootPartitionNumber >= 1) {
+    if (const auto letter = letterOfPartition(state.bootDisk, state.bootPartitionNumber)) return letter;
+    return lent.lend(state.bootDisk, state.bootPartitionNumber);
+  }
+  // A record without numbers names the partition by its letter only.
+  if (isDriveText(state.bootPartition) && driveTypeCode(state.bootPartition[0]) != 0) return state.bootPartition;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -54,9 +94,26 @@ void removeBcdEntries(const HandOffState& state) {
 void removeStaleBootEntry() {
   const auto state = loadHandOffState();
   if (!state) return;
-  if (state->bootMenu == "boot.ini") restoreBootIni(state->bootPartition);
-  if (state->bootMenu == "bcd") removeBcdEntries(*state);
-  if (isDriveText(state->bootPartition)) removeHandOffFiles(state->bootPartition);
+  if (state->bootMenu.empty() && state->bootPartition.empty()) {
+    clearHandOffState();
+    return;
+  }
+  LentLetter lent;
+  const std::optional<std::string> partition = findBootPartition(*state, lent);
+  if (!partition) {
+    logLine("the boot partition of the last hand-off (" + state->bootPartition +
+            ") cannot be found; its record stays for the next start");
+    return;
+  }
+  bool clean = true;
+  if (state->bootMenu == "boot.ini") clean = restoreBootIni(*partition);
+  if (state->bootMenu == "bcd") clean = removeBcdEntries(*state, *partition);
+  clean = removeHandOffFiles(*partition) && clean;
+  if (!clean) {
+    logLine("the last hand-off's boot entry or files on " + *partition + " are not all gone; its record stays for the next start");
+    return;
+  }
+  logLine("the last hand-off's boot entry and files on " + *partition + " are gone");
   clearHandOffState();
 }
 

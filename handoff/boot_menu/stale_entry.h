@@ -5,10 +5,12 @@
 
 namespace starsail {
 
-// Reads the hand-off record. On the NT 5 menu, boot.ini is restored from boot.bak when boot.ini
-// still defaults to our loader; on the NT 6 menu, the default goes back to the one of the store
-// exported before the registration when ours is the default, and our entries are deleted. The
-// hand-off files left on the boot partition and the record are removed afterwards.
+// Reads the hand-off record and finds its boot partition again: by its numbers when the record
+// has them (lending it a letter when it has none now), else by its letter. On the NT 5 menu,
+// boot.ini is restored from boot.bak when boot.ini still defaults to our loader; on the NT 6
+// menu, the default goes back to the one of the store exported before the registration when
+// ours is the default, and our entries are deleted. The hand-off files are removed. The record
+// goes only once all of that is confirmed; otherwise it stays, and the next start tries again.
 void removeStaleBootEntry();
 
 }  // namespace starsail

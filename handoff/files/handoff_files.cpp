@@ -24,12 +24,16 @@ StepResult writeHandOffFiles(const std::string& bootPartition, std::string_view 
   return StepResult::done("wrote " + loader + ", " + image + " and " + batch + ": " + std::string(batchText));
 }
 
-void removeHandOffFiles(const std::string& bootPartition) {
+bool removeHandOffFiles(const std::string& bootPartition) {
+  bool gone = true;
   for (const char* name : {"\\smldr", "\\smdos.ima", "\\dos.txt"}) {
     const std::string path = bootPartition + name;
+    if (!pathExists(path)) continue;
     clearReplaceBlockingAttributes(path);
     removeFile(path);
+    gone = gone && !pathExists(path);
   }
+  return gone;
 }
 
 }  // namespace starsail

@@ -15,7 +15,7 @@ StepResult writeHandOffFiles(const std::string& bootPartition, std::string_view 
 
 // Deletes the three files from bootPartition, whatever their attributes: a loader left behind
 // would start a DOS side with nothing to do, and the DOS side takes the batch file of the last
-// drive that has one.
-void removeHandOffFiles(const std::string& bootPartition);
+// drive that has one. True when none of them is there any more.
+bool removeHandOffFiles(const std::string& bootPartition);
 
 }  // namespace starsail

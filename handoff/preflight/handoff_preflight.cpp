@@ -3,10 +3,12 @@
 #include "envcheck/disk_facts.h"
 #include "handoff/boot_menu/bcd_editor.h"
 #include "handoff/notice.h"
-#include "handoff/preflight/payload_gate.h"
 #include "handoff/paths.h"
+#include "handoff/preflight/disk_order.h"
+#include "handoff/preflight/payload_gate.h"
 #include "handoff/preflight/windows_version.h"
 #include "platform/files.h"
+#include "state/app_state.h"
 
 namespace starsail {
 namespace {
@@ -18,14 +20,7 @@ bool holdsBootFiles(const std::string& bootPartition, BootMenu menu) {
   return pathExists(bootPartition + "\\bootmgr") && pathExists(bootPartition + "\\boot\\BCD");
 }
 
-}  // namespace
-
-bool holdsBootFiles(const std::string& partition) {
-  const BootMenu menu = bootMenuOfClass(windowsVersionClass());
-  return menu != BootMenu::none && holdsBootFiles(partition, menu);
-}
-
-StepResult checkHandOff(const std::string& bootPartition, int bootModule) {
+StepResult checkBootMenuAndPayloads() {
   const int versionClass = windowsVersionClass();
   const BootMenu menu = bootMenuOfClass(versionClass);
   if (menu == BootMenu::none)
@@ -34,14 +29,29 @@ StepResult checkHandOff(const std::string& bootPartition, int bootModule) {
                                                   : payloadRefusal({"smldr", "smdos.ima", "smldr.mbr"});
   if (payloads) return StepResult::refused(*payloads, "hand-off payloads");
   if (menu == BootMenu::bcdStore && !bcdEditorAvailable()) return StepResult::refused(notice::noBcdEditor);
-  if (!isDriveText(bootPartition) || !holdsBootFiles(bootPartition, menu))
-    return StepResult::refused(notice::bootFilesMissing, "boot partition \"" + bootPartition + "\"");
-  if (menu == BootMenu::bcdStore && bootModule != 1) {
-    std::string drive = bootPartition;
-    if (ghostPartitionRef(drive).find("-1") != std::string::npos)
-      return StepResult::refused(notice::diskNumbersUnknown, "no disk numbers for " + bootPartition);
-  }
   return StepResult::done();
+}
+
+}  // namespace
+
+bool holdsBootFiles(const std::string& partition) {
+  const BootMenu menu = bootMenuOfClass(windowsVersionClass());
+  return menu != BootMenu::none && isDriveText(partition) && holdsBootFiles(partition, menu);
+}
+
+StepResult planHandOff(const std::string& activePartition, const std::string& systemDrive,
+                       const std::vector<std::string>& ghostDrives, int bootModule, BootTarget& target,
+                       LentLetter& lent) {
+  if (StepResult tools = checkBootMenuAndPayloads(); !tools) return tools;
+  StepResult where = findBootTarget(activePartition, systemDrive, appState().diskProbeOutput, target, lent);
+  if (!where) return where;
+  // The entry names its device by disk and partition number with the second module.
+  if (bootMenuOfClass(windowsVersionClass()) == BootMenu::bcdStore && bootModule != 1 &&
+      (target.disk < 0 || target.partition < 1))
+    return StepResult::refused(notice::diskNumbersUnknown, "no disk numbers for " + target.drive);
+  for (const std::string& drive : ghostDrives)
+    if (StepResult order = checkDiskOrder(drive, target.drive); !order) return order;
+  return where;
 }
 
 }  // namespace starsail

@@ -8,6 +8,15 @@ namespace starsail {
 
 std::string handOffStatePath() { return programFolder() + "\\handoff.state"; }
 
+namespace {
+
+int numberOr(const std::string& text, int fallback) {
+  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return fallback;
+  return std::stoi(text);
+}
+
+}  // namespace
+
 // One "key=value" line per fact, CR LF, UTF-8; "entry" repeats.
 std::optional<HandOffState> loadHandOffState() {
   const auto text = readWholeFile(handOffStatePath());
@@ -25,6 +34,8 @@ std::optional<HandOffState> loadHandOffState() {
     const std::string value(line.substr(equals + 1));
     if (key == "reason") state.reason = value;
     else if (key == "bootPartition") state.bootPartition = value;
+    else if (key == "bootDisk") state.bootDisk = numberOr(value, -1);
+    else if (key == "bootPartitionNumber") state.bootPartitionNumber = numberOr(value, -1);
     else if (key == "bootMenu") state.bootMenu = value;
     else if (key == "bcdEditor") state.bcdEditor = value;
     else if (key == "entry") state.entries.push_back(value);
@@ -34,8 +45,11 @@ std::optional<HandOffState> loadHandOffState() {
 }
 
 bool saveHandOffState(const HandOffState& state) {
-  std::string text = "reason=" + state.reason + "\r\nbootPartition=" + state.bootPartition + "\r\nbootMenu=" +
-                     state.bootMenu + "\r\nbcdEditor=" + state.bcdEditor + "\r\n";
+  std::string text = "reason=" + state.reason + "\r\nbootPartition=" + state.bootPartition + "\r\n";
+  if (state.bootDisk >= 0 && state.bootPartitionNumber >= 1)
+    text += "bootDisk=" + std::to_string(state.bootDisk) + "\r\nbootPartitionNumber=" +
+            std::to_string(state.bootPartitionNumber) + "\r\n";
+  text += "bootMenu=" + state.bootMenu + "\r\nbcdEditor=" + state.bcdEditor + "\r\n";
   for (const std::string& entry : state.entries) text += "entry=" + entry + "\r\n";
   if (state.restartRequested) text += "restart=requested\r\n";
   return writeWholeFile(handOffStatePath(), text);

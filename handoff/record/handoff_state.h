@@ -16,6 +16,10 @@ struct HandOffState {
   std::string bcdEditor;      // how the BCD editor was started
   std::vector<std::string> entries;  // BCD entries registered, oldest first
   bool restartRequested = false;
+  // The same partition by Windows' numbers (disk from 0, partition from 1; -1 unknown): its
+  // letter may have been lent for the run and be gone at the next start.
+  int bootDisk = -1;
+  int bootPartitionNumber = -1;
 
   bool operator==(const HandOffState&) const = default;
 };

@@ -37,6 +37,17 @@ std::vector<FolderEntry> listFolder(std::string_view folder, std::string_view pa
   return entries;
 }
 
+std::optional<std::string> shortPathName(std::string_view path) {
+  const std::wstring longPath = win32::wide(path);
+  const DWORD needed = GetShortPathNameW(longPath.c_str(), nullptr, 0);
+  if (needed == 0) return std::nullopt;
+  std::wstring shortPath(needed, L'\0');
+  const DWORD written = GetShortPathNameW(longPath.c_str(), shortPath.data(), needed);
+  if (written == 0 || written >= needed) return std::nullopt;
+  shortPath.resize(written);
+  return win32::narrow(shortPath);
+}
+
 std::string fileTitleOf(std::string_view path) {
   wchar_t title[256] = {};
   if (GetFileTitleW(win32::wide(path).c_str(), title, 256) != 0) return {};

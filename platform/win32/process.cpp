@@ -114,10 +114,12 @@ void enableShutdownPrivilege() {
   AdjustTokenPrivileges(token.get(), FALSE, &wanted, sizeof previous, &previous, &previousLength);
 }
 
-void restartMachine() {
+bool restartMachine() {
   logLine("restart requested");
   enableShutdownPrivilege();
-  ExitWindowsEx(EWX_REBOOT | EWX_FORCE, 0xFFFF);
+  if (ExitWindowsEx(EWX_REBOOT | EWX_FORCE, 0xFFFF)) return true;
+  logLine("Windows refused the restart (error " + std::to_string(GetLastError()) + ")");
+  return false;
 }
 
 }  // namespace starsail

@@ -64,4 +64,32 @@ std::vector<char> logicalDriveLetters() {
   return letters;
 }
 
+
+std::optional<char> lendDriveLetter(int disk, int partition) {
+  auto& m = fake::machine();
+  std::lock_guard guard(m.lock);
+  const auto folder = fake::letterlessPath(disk, partition, "");
+  if (!std::filesystem::is_directory(folder)) return std::nullopt;
+  for (char letter = 'Z'; letter >= 'C'; --letter) {
+    if (driveFolderExists(letter)) continue;
+    std::filesystem::rename(folder, m.root / std::string(1, letter));
+    m.drives[letter] = fake::DriveFacts{disk, partition, 2};
+    m.lentLetters[letter] = {disk, partition};
+    return letter;
+  }
+  return std::nullopt;
+}
+
+bool takeBackDriveLetter(char letter) {
+  auto& m = fake::machine();
+  std::lock_guard guard(m.lock);
+  const auto lent = m.lentLetters.find(letter);
+  if (lent == m.lentLetters.end()) return false;
+  std::filesystem::rename(m.root / std::string(1, letter),
+                          fake::letterlessPath(lent->second.first, lent->second.second, ""));
+  m.drives.erase(letter);
+  m.lentLetters.erase(lent);
+  return true;
+}
+
 }  // namespace starsail

@@ -124,6 +124,14 @@ bool removeEmptyFolder(std::string_view path) {
   return !std::filesystem::exists(host);
 }
 
+std::optional<std::string> shortPathName(std::string_view path) {
+  auto& m = fake::machine();
+  std::lock_guard guard(m.lock);
+  const auto known = m.shortNames.find(fake::pathKey(path));
+  if (known == m.shortNames.end() || !std::filesystem::exists(fake::hostPath(path))) return std::nullopt;
+  return known->second;
+}
+
 std::optional<std::uint64_t> fileSize(std::string_view path) {
   const auto host = fake::hostPath(path);
   if (!std::filesystem::is_regular_file(host)) return std::nullopt;

@@ -54,11 +54,14 @@ void resetMachine() {
   m.chosenFolder.clear();
   m.folderBrowserTitles.clear();
   m.restartRequests = 0;
+  m.restartRefused = false;
   m.privilegeRequests = 0;
   m.drives.clear();
   m.physicalDisks.clear();
+  m.lentLetters.clear();
   m.writeFaults.clear();
   m.fileAttributes.clear();
+  m.shortNames.clear();
   m.shellCopyOutcome = ShellCopyOutcome::copies;
   m.shellCopies.clear();
   m.testMachine = true;
@@ -82,6 +85,18 @@ void addDrive(char letter, DriveFacts facts) {
   addDrive(letter);
   std::lock_guard guard(machine().lock);
   machine().drives[char(std::toupper(static_cast<unsigned char>(letter)))] = facts;
+}
+
+std::filesystem::path addLetterlessPartition(int disk, int partition) {
+  const auto folder = letterlessPath(disk, partition, "");
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+std::filesystem::path letterlessPath(int disk, int partition, std::string_view pathAfterRoot) {
+  const std::string folder = "#" + std::to_string(disk) + "." + std::to_string(partition);
+  const auto onDrive = hostPath("?:" + std::string(pathAfterRoot)).lexically_relative(machine().root / "?");
+  return onDrive == "." ? machine().root / folder : machine().root / folder / onDrive;
 }
 
 std::filesystem::path hostPath(std::string_view windowsPath) {

@@ -106,17 +106,25 @@ struct Machine {
   std::vector<ProgramCall> programCalls;
   std::vector<std::string> shellOpened;
   int restartRequests = 0;
+  bool restartRefused = false;  // Windows refuses every restart request
   int privilegeRequests = 0;
 
   // Disks: facts per upper-case drive letter (a letter without facts answers no numbers and,
   // when its folder exists, the fixed type); physical disks by index, their bytes from byte 0.
   std::map<char, DriveFacts> drives;
   std::map<int, std::string> physicalDisks;
+  // Drive letters lent by lendDriveLetter: the letter and the partition (disk from 0, partition
+  // from 1) it stands for. A letterless partition's files are in the folder root / "#<disk>.<partition>"
+  // (addLetterlessPartition); lending moves that folder under the letter, taking it back moves it back.
+  std::map<char, std::pair<int, int>> lentLetters;
   // Writes that fail, by lower-case Windows path.
   std::map<std::string, WriteFault> writeFaults;
   // File attributes (the FileAttribute bits) by lower-case Windows path; absent means none.
   // As on Windows, a file that is read-only, hidden or system cannot be replaced by a plain write.
   std::map<std::string, unsigned> fileAttributes;
+  // The 8.3 form the file system keeps of a path, by lower-case path; a path without one has
+  // none (as on a volume that makes no short names).
+  std::map<std::string, std::string> shortNames;
   ShellCopyOutcome shellCopyOutcome = ShellCopyOutcome::copies;
   std::vector<std::pair<std::string, std::string>> shellCopies;  // (from, to), in order
   bool testMachine = true;  // false: the machine behaves as a real one with a real boot disk
@@ -136,6 +144,11 @@ std::filesystem::path hostPath(std::string_view windowsPath);
 
 // Creates the folder of a drive letter.
 void addDrive(char letter);
+
+// Creates the folder of a partition without a drive letter and gives the host path of a Windows
+// path on it ("\\bootmgr" gives root/#0.1/bootmgr).
+std::filesystem::path addLetterlessPartition(int disk, int partition);
+std::filesystem::path letterlessPath(int disk, int partition, std::string_view pathAfterRoot);
 
 // Creates the folder of a drive letter and sets its facts.
 void addDrive(char letter, DriveFacts facts);

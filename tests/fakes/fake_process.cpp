@@ -114,12 +114,13 @@ void enableShutdownPrivilege() {
   ++m.privilegeRequests;
 }
 
-void restartMachine() {
+bool restartMachine() {
   logLine("restart requested");
   enableShutdownPrivilege();
   auto& m = fake::machine();
   std::lock_guard guard(m.lock);
   ++m.restartRequests;
+  return !m.restartRefused;
 }
 
 }  // namespace starsail

@@ -92,7 +92,7 @@ $E /displayorder $ID /addlast
 $E /bootsequence $ID
 $E /timeout 2"
 expect_bytes "hand-off record" "$C/StarSail/handoff.state" \
-  "reason=backup\r\nbootPartition=C:\r\nbootMenu=bcd\r\nbcdEditor=bcdedit.exe\r\nentry=$ID\r\nrestart=requested\r\n"
+  "reason=backup\r\nbootPartition=C:\r\nbootDisk=0\r\nbootPartitionNumber=1\r\nbootMenu=bcd\r\nbcdEditor=bcdedit.exe\r\nentry=$ID\r\nrestart=requested\r\n"
 expect_log "the request" 'backup of C: into "D:\Bak\C.GHO" asked (system drive C:, boot partition C:)'
 expect_log "the entry" "boot entry \"星帆一键备份系统\" registered in bcd on C: as $ID"
 [ ! -e "$D/Bak/C.GHO" ] || die "the image is Ghost's to write, in DOS"

@@ -9,6 +9,7 @@ SCENARIO=check
 trap 'stop_server; /usr/lib/wine/wineserver -k >/dev/null 2>&1' EXIT
 wine_set_version win7
 printf "BOOTMGR" >"$WINEPREFIX/drive_c/bootmgr"  # a Windows 7 boot partition
+mkdir -p "$WINEPREFIX/drive_c/boot" && printf "regf" >"$WINEPREFIX/drive_c/boot/BCD"
 ROOT_COPY=$(sample_root_copy)
 
 # 1. Our version on the server: no update window, the check passes, the list is filled.

@@ -32,7 +32,7 @@ $E /displayorder $ID /addlast
 $E /bootsequence $ID
 $E /timeout 2"
 expect_bytes "hand-off record" "$C/StarSail/handoff.state" \
-  "reason=reinstall\r\nbootPartition=C:\r\nbootMenu=bcd\r\nbcdEditor=bcdedit.exe\r\nentry=$ID\r\nrestart=requested\r\n"
+  "reason=reinstall\r\nbootPartition=C:\r\nbootDisk=0\r\nbootPartitionNumber=1\r\nbootMenu=bcd\r\nbcdEditor=bcdedit.exe\r\nentry=$ID\r\nrestart=requested\r\n"
 
 # The DOS side has run. The next start gives the default back and deletes the entry.
 rm -f "$C/smldr" "$C/smdos.ima" "$C/dos.txt"

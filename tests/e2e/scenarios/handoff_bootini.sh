@@ -22,16 +22,19 @@ expect_bytes "dos.txt" "$C/dos.txt" \
 expect_bytes "boot.ini with the entry" "$C/boot.ini" \
   '[boot loader]\r\ntimeout=2\r\ndefault=c:\\smldr\r\n[operating systems]\r\nmulti(0)disk(0)rdisk(0)partition(1)\\WINDOWS="Microsoft Windows XP Professional" /noexecute=optin /fastdetect\r\nc:\\smldr="\xD0\xC7\xB7\xAB\xD2\xBB\xBC\xFC\xD6\xD8\xD7\xB0\xCF\xB5\xCD\xB3"\r\n'
 expect_bytes "boot.bak" "$C/boot.bak" "$BOOT_INI"
+expect_bytes "boot.ini.dna, which the DOS side puts back before Ghost" "$C/boot.ini.dna" "$BOOT_INI"
 expect_eq "recorded commands" "$(recorded)" $'attrib -s -r -h C:\\boot.ini\nattrib +s +r +h C:\\boot.ini'
 expect_bytes "hand-off record" "$C/StarSail/handoff.state" \
-  'reason=reinstall\r\nbootPartition=C:\r\nbootMenu=boot.ini\r\nbcdEditor=\r\nrestart=requested\r\n'
+  'reason=reinstall\r\nbootPartition=C:\r\nbootDisk=0\r\nbootPartitionNumber=1\r\nbootMenu=boot.ini\r\nbcdEditor=\r\nrestart=requested\r\n'
 
-# The DOS side has run: it deleted the loader. The next start restores boot.ini.
+# The DOS side has run: it deleted the loader (a DOS side that does not put boot.ini.dna back
+# is taken here). The next start restores boot.ini and removes the copy.
 rm -f "$C/smldr" "$C/smdos.ima" "$C/dos.txt"
 forget_recorded
 run_handoff cleanup
 wait_runner_exit 60
 expect_bytes "boot.ini put back" "$C/boot.ini" "$BOOT_INI"
 expect_eq "recorded commands of the clean-up" "$(recorded)" $'attrib -s -r -h C:\\boot.ini\nattrib +s +r +h C:\\boot.ini'
+[ ! -e "$C/boot.ini.dna" ] || die "boot.ini.dna is still there"
 [ ! -e "$C/StarSail/handoff.state" ] || die "the hand-off record is still there"
 echo "ok: the record is gone"

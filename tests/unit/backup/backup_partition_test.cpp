@@ -2,6 +2,7 @@
 // refusal comes before anything is written.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "backup/backup_partition.h"
@@ -14,6 +15,8 @@ namespace starsail::test {
 namespace {
 
 const std::string confirmation = "确认之后将会执行备份命令并自动重启，是否确认备份操作？";
+const std::string diskOrderOfD = notice::diskOrderUncertain("D:", 1, 0, 2);
+const std::string diskOrderOfC = notice::diskOrderUncertain("C:", 1, 1, 2);
 
 class BackupPartitionTest : public HandOffTest {
  protected:
@@ -48,6 +51,19 @@ TEST_F(BackupPartitionTest, RefusedBeforeAnythingIsWritten) {
        [] { fake::machine().drives['D'].freeBytes = std::uint64_t(10) << 30; }},
       {"Windows without a boot menu we know", "C:", "D:\\x.GHO", notice::unsupportedWindows,
        [] { fake::machine().windowsVersion = "10.0"; }},
+      {"an SSD and an HDD: the image on the second disk", "C:", "D:\\x.GHO", diskOrderOfD,
+       [] { fake::machine().drives['D'].deviceNumber = 1; }},
+      {"a USB disk without a volume ahead of the system's disk", "C:", "D:\\x.GHO", diskOrderOfC,
+       [] {
+         std::filesystem::remove_all(fake::hostPath("E:\\"));
+         fake::machine().drives['C'].deviceNumber = 1;
+         fake::machine().drives['D'].deviceNumber = 1;
+         fake::machine().physicalDisks[0] = std::string(512, '\0');
+       }},
+      {"no boot files where the machine starts from", "C:", "D:\\x.GHO", notice::bootFilesMissing,
+       [] { std::filesystem::remove(fake::hostPath("C:\\bootmgr")); }},
+      {"a path the Ghost command cannot hold in DOS", "C:", "D:\\Backup\\System\\StarSail_Bak_153012.GHO",
+       notice::imagePathTooLongForDos, [] { std::filesystem::create_directories(fake::hostPath("D:\\Backup\\System")); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -97,6 +113,34 @@ TEST_F(BackupPartitionTest, StagesTheDumpWithTheBackupEntryAndRestarts) {
     for (const std::string& call : fake::machine().consoleCalls) entry |= call.find("星帆一键备份系统") != std::string::npos;
     EXPECT_TRUE(entry);
   }
+}
+
+// The backup goes where the machine starts from, as the reinstall does: the System Reserved
+// partition of Windows 7 to 10 holds the boot manager, C: holds Windows only.
+TEST_F(BackupPartitionTest, OnTheSystemReservedLayoutTheHandOffGoesToItsPartition) {
+  arrange();
+  std::filesystem::remove(fake::hostPath("C:\\bootmgr"));
+  std::filesystem::remove_all(fake::hostPath("C:\\boot"));
+  fake::addDrive('C', {0, 2, 2, std::uint64_t(40) << 30, std::uint64_t(60) << 30});
+  fake::addDrive('D', {0, 3, 2, std::uint64_t(100) << 30, std::uint64_t(200) << 30});
+  fake::addDrive('S', {0, 1, 2, {}});
+  writeFile("S:\\bootmgr", "BOOTMGR");
+  writeFile("S:\\boot\\BCD", "regf store");
+  EXPECT_TRUE(backupPartition("S:", "C:", "C:", "D:\\x.GHO", "SATA", "9", 1).ok);
+  EXPECT_EQ(readFile("S:\\dos.txt"),
+            "@ECHO OFF\r\nGhost.exe -noide -clone,mode=pdump,src=1:2,dst=\"1:3:\\x.GHO\" -z9 -fro -crcignore -ntc- -ntexact -sure -fx -nousb");
+  EXPECT_FALSE(exists("C:\\dos.txt"));
+  for (const std::string& call : programCalls()) EXPECT_EQ(call.find("diskpart"), std::string::npos) << call;
+  EXPECT_EQ(fake::machine().restartRequests, 1);
+}
+
+// A long folder is named by its short form, which DOS can hand to Ghost whole.
+TEST_F(BackupPartitionTest, ALongFolderIsNamedByItsShortForm) {
+  arrange();
+  fake::machine().shortNames[fake::pathKey("D:\\A very long backup folder name")] = "D:\\AVERYL~1";
+  EXPECT_TRUE(backup("C:", "D:\\A very long backup folder name\\x.GHO").ok);
+  EXPECT_EQ(readFile("C:\\dos.txt"),
+            "@ECHO OFF\r\nGhost.exe -noide -clone,mode=pdump,src=1:1,dst=\"1:2:\\AVERYL~1\\x.GHO\" -z1 -fro -crcignore -ntc- -ntexact -sure -fx -nousb");
 }
 
 TEST_F(BackupPartitionTest, ACancelKeepsTheNewFolderAndWritesNothingElse) {

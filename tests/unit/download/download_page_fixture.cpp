@@ -39,6 +39,7 @@ void DownloadPageTest::SetUp() {
   AppState& state = appState();
   state.currentTaskId = 0;
   state.selectedSystem = "win7-x64";
+  state.reinstallRefusal.clear();
   downloadSession() = DownloadSession{};
   installDownloadHandlers();
   w.标签EX_下载路径.setCaption("D:\\");

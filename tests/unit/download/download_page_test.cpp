@@ -217,6 +217,18 @@ TEST_F(DownloadPageTest, AnImageAlreadyThereIsOfferedForInstallation) {
   EXPECT_EQ(appState().taskParam.szFilename(), "Win7 x64.GHO");
 }
 
+// The check found that a reinstall could not be staged here: no image is downloaded for nothing.
+TEST_F(DownloadPageTest, NoDownloadWhileTheCheckSaysTheReinstallCannotBeStaged) {
+  appState().reinstallRefusal = "当前为开发版本，未包含系统重装所需的引导文件，无法执行此操作！";
+  w.选择夹EX_一键重装.setValue(2);  // the system list
+  startAndResolve();
+  ASSERT_EQ(fake::kit().boxes.size(), 1u);
+  EXPECT_EQ(fake::kit().boxes[0].text, appState().reinstallRefusal);
+  EXPECT_TRUE(fake::machine().httpExchanges.empty());
+  EXPECT_TRUE(engine->calls.empty());
+  EXPECT_EQ(w.选择夹EX_一键重装.value(), 2);
+}
+
 TEST_F(DownloadPageTest, AnEmptyDownloadFolderIsRefused) {
   w.标签EX_下载路径.setCaption("");
   startAndResolve();

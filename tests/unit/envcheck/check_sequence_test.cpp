@@ -227,6 +227,22 @@ TEST_F(CheckSequenceTest, AGptDiskIsReportedAndTheUserMayGoOn) {
   EXPECT_FALSE(c("recheck").disabled());
 }
 
+// A machine the reinstall could not be staged on says so at the check, before any download;
+// the user may still go on to the lists (tools and software are not affected).
+TEST_F(CheckSequenceTest, AMachineThatCannotTakeAReinstallFailsTheHardwareRow) {
+  CheckPage p = page();
+  std::string askedWithActive;
+  p.reinstallCheck = [&] {
+    askedWithActive = c("activePartition").caption();
+    return std::string("开发版本，不能重装系统");
+  };
+  runEnvironmentCheck(p);
+  EXPECT_EQ(askedWithActive, "C:");  // asked once the facts are on the page
+  EXPECT_EQ(c("hwMessage").caption(), "开发版本，不能重装系统");
+  EXPECT_EQ(picture("hwPicture"), art("fail.png"));
+  EXPECT_FALSE(c("next").disabled());
+}
+
 TEST_F(CheckSequenceTest, NoActivePartitionIsReportedAndKeepsTheEarlierCaption) {
   c("activePartition").setCaption("E:");
   fake::machine().consolePrograms["omnifs32"] = [](const std::string&) {

@@ -39,6 +39,8 @@ TEST_F(BootEntryTest, BootIniScenarios) {
     BootEntryOutcome outcome;
     std::string bootIni, bootBak;
     bool font;
+    // boot.ini as it was before our entry, which the DOS side puts back before Ghost runs.
+    std::string restoreCopy = xpBootIni;
   } cases[] = {
       {"first registration", [] {}, reinstallEntryTitle, BootEntryOutcome::registered, xpBootIniWithEntry, xpBootIni,
        true},
@@ -51,9 +53,9 @@ TEST_F(BootEntryTest, BootIniScenarios) {
       {"an earlier boot.bak of another menu is replaced", [] { writeFile("C:\\boot.bak", "stale"); },
        reinstallEntryTitle, BootEntryOutcome::registered, xpBootIniWithEntry, xpBootIni, true},
       {"boot.ini cannot be written", [] { fake::machine().writeFaults["c:\\boot.ini"] = fake::WriteFault::refused; },
-       reinstallEntryTitle, BootEntryOutcome::failed, xpBootIni, xpBootIni, false},
+       reinstallEntryTitle, BootEntryOutcome::failed, xpBootIni, xpBootIni, false, "<missing>"},
       {"boot.bak cannot be written", [] { fake::machine().writeFaults["c:\\boot.bak"] = fake::WriteFault::refused; },
-       reinstallEntryTitle, BootEntryOutcome::failed, xpBootIni, "<missing>", false},
+       reinstallEntryTitle, BootEntryOutcome::failed, xpBootIni, "<missing>", false, "<missing>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -66,8 +68,17 @@ TEST_F(BootEntryTest, BootIniScenarios) {
     EXPECT_EQ(readFile("C:\\boot.ini"), c.bootIni);
     EXPECT_EQ(readFile("C:\\boot.bak"), c.bootBak);
     EXPECT_EQ(readFile("C:\\bootfont.bin"), c.font ? "NT boot font" : "<missing>");
+    EXPECT_EQ(readFile("C:\\boot.ini.dna"), c.restoreCopy);
     EXPECT_TRUE(fake::machine().consoleCalls.empty());
   }
+  // Without the copy the DOS side puts back, the entry would stay the default after the DOS
+  // side has deleted the loader: the registration is taken back.
+  SetUp();
+  makeXpMachine();
+  fake::machine().writeFaults["c:\\boot.ini.dna"] = fake::WriteFault::truncated;
+  EXPECT_EQ(registerBootEntry("C:", reinstallEntryTitle, 1).outcome, BootEntryOutcome::failed);
+  EXPECT_EQ(readFile("C:\\boot.ini"), xpBootIni);
+  EXPECT_EQ(readFile("C:\\boot.ini.dna"), "<missing>");
 }
 
 TEST_F(BootEntryTest, BcdScenarios) {

@@ -1,10 +1,13 @@
 // restoreImage on the fake machine, one scenario per row: which path it takes, what it asks,
 // what it starts, what it writes where, and whether it restarts.
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <functional>
 
 #include "state/app_state.h"
 #include "handoff/notice.h"
+#include "handoff/record/handoff_state.h"
 #include "handoff/restore_image.h"
 #include "tests/fakes/fake_machine.h"
 #include "tests/fakes/fake_payload.h"
@@ -115,9 +118,13 @@ TEST_F(RestoreImageTest, WhereTheHandOffFilesGo) {
       {"another active partition on the first disk is replaced by the system drive's",
        [] { fake::addDrive('F', {0, 3, 2, {}}); }, "F:", "C:", "C:", "D:\\WIN7.GHO", {confirmation},
        plus(bcdCalls("C:"), {"diskpart /s C:\\TEMP\\diskpart.txt"}), true, "C:", dosTxt("1:2:\\WIN7.GHO", "1:1")},
-      {"a letterless active partition on the first disk likewise", [] {}, ":", "C:", "C:", "D:\\WIN7.GHO",
-       {confirmation}, plus(bcdCalls("C:"), {"diskpart /s C:\\TEMP\\diskpart.txt"}), true, "C:",
-       dosTxt("1:2:\\WIN7.GHO", "1:1")},
+      {"a letterless active partition without boot files likewise",
+       [] {
+         appState().diskProbeOutput = "DISK: 1 SATA\r\n1.3: (8.0GB) Primary NTFS Active Volume l:[]\r\n";
+         fake::addLetterlessPartition(0, 3);
+       },
+       ":", "C:", "C:", "D:\\WIN7.GHO", {confirmation},
+       plus(bcdCalls("C:"), {"diskpart /s C:\\TEMP\\diskpart.txt"}), true, "C:", dosTxt("1:2:\\WIN7.GHO", "1:1")},
       {"no active partition known", [] {}, "", "C:", "C:", "D:\\WIN7.GHO", {confirmation}, bcdCalls("C:"), true, "C:",
        dosTxt("1:2:\\WIN7.GHO", "1:1")},
   };
@@ -208,9 +215,15 @@ TEST_F(RestoreImageTest, RefusedOrStoppedBeforeTheBootMenuChanges) {
       {"no BCD store on the boot partition",
        [] { std::filesystem::remove(fake::hostPath("C:\\boot\\BCD")); }, "C:", "C:", "C:", "D:\\WIN7.GHO",
        {std::string(notice::bootFilesMissing)}, {}, false, "", "", true},
-      {"a letterless active partition while the system drive is on another disk",
+      {"a letterless active partition the probe does not number",
        [] { fake::addDrive('C', {1, 1, 2, {}}); }, ":", "C:", "C:", "D:\\WIN7.GHO",
-       {std::string(notice::bootFilesMissing)}, {}, false, "", "", true},
+       {std::string(notice::activePartitionUnreachable)}, {}, false, "", "", true},
+      {"an active partition without boot files, the system drive on another disk",
+       [] {
+         fake::addDrive('C', {1, 1, 2, {}});
+         fake::addDrive('F', {0, 1, 2, {}});
+       },
+       "F:", "C:", "C:", "D:\\WIN7.GHO", {std::string(notice::bootFilesMissing)}, {}, false, "", "", true},
       {"the system drive is not known", [] {}, "C:", "", "C:", "D:\\WIN7.GHO",
        {std::string(notice::systemDriveUnknown)}, {}, false, "", "", true},
       {"the target has no disk numbers", [] {}, "C:", "C:", "Q", "D:\\WIN7.GHO",
@@ -265,13 +278,13 @@ TEST_F(RestoreImageTest, LiveRestoreOntoAnotherPartition) {
          writeFile("C:\\Images\\XP.GHO", imageBytes);
        },
        "", "C:", "D:", "C:\\Images\\XP.GHO", {std::string(notice::targetHoldsBootFiles)}, {}, false, "", "", true},
-      {"a letterless active partition: the target with boot files of its own is restored",
+      {"a letterless active partition, and the target holds the boot files",
        [] {
          writeFile("D:\\bootmgr", "BOOTMGR");
          writeFile("D:\\boot\\BCD", "regf store");
          writeFile("C:\\Images\\XP.GHO", imageBytes);
        },
-       ":", "C:", "D:", "C:\\Images\\XP.GHO", {done}, {liveGhost("C:\\Images\\XP.GHO", "1:2")}, true, "", ""},
+       ":", "C:", "D:", "C:\\Images\\XP.GHO", {std::string(notice::targetHoldsBootFiles)}, {}, false, "", "", true},
       {"a build without Ghost for Windows",
        [] {
          writeFile("C:\\Images\\XP.GHO", imageBytes);
@@ -486,6 +499,121 @@ TEST_F(RestoreImageTest, TheLogRecordsEveryStepOfOneHandOff) {
   std::string missing = "D:\\NONE.GHO";
   restoreImage(boot, system, target, missing, "SATA", 1);
   EXPECT_EQ(logLines().back(), "refused: " + std::string(notice::imageMissing) + " (image \"D:\\NONE.GHO\")");
+}
+
+// Windows 7 to 10 Setup on an MBR disk: a small System Reserved partition holds bootmgr and the
+// store and is the active one; C: holds Windows only. The hand-off goes where the machine starts
+// from, with or without a letter there, and the active flag never moves.
+TEST_F(RestoreImageTest, TheSystemReservedLayout) {
+  auto arrangeLayout = [this] {
+    SetUp();
+    arrangeMachine();
+    std::filesystem::remove(fake::hostPath("C:\\bootmgr"));
+    std::filesystem::remove_all(fake::hostPath("C:\\boot"));
+    fake::addDrive('C', {0, 2, 2, std::uint64_t(40) << 30});
+    fake::addDrive('D', {0, 3, 2, std::uint64_t(200) << 30});
+  };
+  std::string boot, system = "C:", target = "C:", image = "D:\\WIN7.GHO";
+
+  // Lettered (S:).
+  arrangeLayout();
+  fake::addDrive('S', {0, 1, 2, {}});
+  writeFile("S:\\bootmgr", "BOOTMGR");
+  writeFile("S:\\boot\\BCD", "regf store");
+  boot = "S:";
+  restoreImage(boot, system, target, image, "SATA", 1);
+  EXPECT_EQ(boxTexts(), std::vector<std::string>{confirmation});
+  EXPECT_EQ(programCalls(), bcdCalls("S:"));
+  EXPECT_EQ(readFile("S:\\dos.txt"), dosTxt("1:3:\\WIN7.GHO", "1:2"));
+  EXPECT_EQ(readFile("S:\\smldr"), loaderBytes);
+  EXPECT_FALSE(exists("C:\\dos.txt"));
+  EXPECT_EQ(fake::machine().restartRequests, 1);
+
+  // Letterless: the probe numbers it, it is lent a letter for the run, and the letter goes again.
+  arrangeLayout();
+  appState().diskProbeOutput =
+      "DISK: 1 SATA (465.8GB) MBR\r\n1.1: (100.0MB) Primary NTFS Active Volume l:[System Reserved]\r\n"
+      "1.2: (40.0GB) [C:\\] Primary NTFS l:[] free 20.0GB\r\n";
+  fake::addLetterlessPartition(0, 1);
+  std::ofstream(fake::letterlessPath(0, 1, "\\bootmgr")) << "BOOTMGR";
+  std::filesystem::create_directories(fake::letterlessPath(0, 1, "\\boot"));
+  std::ofstream(fake::letterlessPath(0, 1, "\\boot\\BCD")) << "regf store";
+  boot = ":";
+  restoreImage(boot, system, target, image, "SATA", 1);
+  EXPECT_EQ(programCalls(), bcdCalls("Z:"));
+  EXPECT_EQ(fake::machine().restartRequests, 1);
+  EXPECT_TRUE(fake::machine().lentLetters.empty());
+  EXPECT_FALSE(exists("Z:\\"));
+  std::ifstream staged(fake::letterlessPath(0, 1, "\\dos.txt"), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(staged), {}), dosTxt("1:3:\\WIN7.GHO", "1:2"));
+  const auto record = loadHandOffState();
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->bootPartition, "Z:");
+  EXPECT_EQ(record->bootDisk, 0);
+  EXPECT_EQ(record->bootPartitionNumber, 1);
+
+  // No boot files on the active partition nor on C:: nothing is written, nothing moves.
+  arrangeLayout();
+  fake::addDrive('S', {0, 1, 2, {}});
+  boot = "S:";
+  const auto before = filesOnMachine();
+  restoreImage(boot, system, target, image, "SATA", 1);
+  EXPECT_EQ(boxTexts(), std::vector<std::string>{std::string(notice::bootFilesMissing)});
+  EXPECT_TRUE(programCalls().empty());
+  EXPECT_EQ(filesOnMachine(), before);
+  EXPECT_EQ(fake::machine().restartRequests, 0);
+}
+
+// What Windows and the undo answer is what the user is told.
+TEST_F(RestoreImageTest, TheNoticesSayWhatHappened) {
+  const std::string diskpart = "diskpart /s C:\\TEMP\\diskpart.txt";
+  const RestoreCase cases[] = {
+      {"Windows refuses the restart: the hand-off waits for the next start",
+       [] { fake::machine().restartRefused = true; }, "C:", "C:", "C:", "D:\\WIN7.GHO",
+       {confirmation, std::string(notice::restartRefused)}, bcdCalls("C:"), true, "C:", dosTxt("1:2:\\WIN7.GHO", "1:1")},
+      {"the active partition cannot move and the entry cannot be taken back",
+       [] {
+         fake::addDrive('F', {0, 3, 2, {}});
+         fake::machine().exitCodes["diskpart"] = [](const std::string&) { return 1ul; };
+         fake::machine().exitCodes["bcdedit.exe"] = [](const std::string& commandLine) {
+           return commandLine.find(" /delete ") != std::string::npos ? 1ul : 0ul;
+         };
+       },
+       "F:", "C:", "C:", "D:\\WIN7.GHO", {confirmation, std::string(notice::activePartitionFailedEntryKept)},
+       plus(bcdCalls("C:"), {diskpart, "bcdedit.exe /store C:\\boot\\BCD /delete " + createdId}), false, "", ""},
+  };
+  for (const RestoreCase& c : cases) run(c);
+  // The entry that stayed keeps its record, so the next start takes it out.
+  const auto record = loadHandOffState();
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->entries, std::vector<std::string>{createdId});
+}
+
+// DOS hands Ghost 126 characters after its name; "%" is the batch's own.
+TEST_F(RestoreImageTest, TheGhostCommandFitsDos) {
+  auto stage = [this](const std::string& name, const std::string& shortName) {
+    SetUp();
+    arrangeMachine();
+    writeFile("D:\\" + name, imageBytes);
+    if (!shortName.empty()) fake::machine().shortNames[fake::pathKey("D:\\" + name)] = "D:\\" + shortName;
+    std::string boot = "C:", system = "C:", target = "C:", image = "D:\\" + name;
+    restoreImage(boot, system, target, image, "SATA", 1);
+  };
+  auto tail = [](const std::string& text) { return text.substr(text.find("Ghost.exe") + 9).size(); };
+  const std::string fits = std::string(27, 'A') + ".GHO", over = std::string(28, 'A') + ".GHO";
+  ASSERT_EQ(tail(dosTxt("1:2:\\" + fits, "1:1")), 126u);
+
+  stage(fits, "");
+  EXPECT_EQ(readFile("C:\\dos.txt"), dosTxt("1:2:\\" + fits, "1:1"));
+  stage(over, "AAAAAA~1.GHO");
+  EXPECT_EQ(readFile("C:\\dos.txt"), dosTxt("1:2:\\AAAAAA~1.GHO", "1:1"));
+  stage(over, "");
+  EXPECT_EQ(boxTexts(), std::vector<std::string>{std::string(notice::imagePathTooLongForDos)});
+  EXPECT_FALSE(exists("C:\\dos.txt"));
+  EXPECT_EQ(fake::machine().restartRequests, 0);
+
+  stage("50%OFF.GHO", "");
+  EXPECT_EQ(readFile("C:\\dos.txt"), dosTxt("1:2:\\50%%OFF.GHO", "1:1"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The record of a hand-off, and the boot menu put back at the next start once the DOS side has
 // deleted the loader.
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "handoff/boot_menu/boot_entry.h"
@@ -17,6 +19,7 @@ using StaleEntryTest = HandOffTest;
 const std::string ours1 = "{11111111-0000-0000-0000-000000000001}";
 const std::string ours2 = "{11111111-0000-0000-0000-000000000002}";
 const std::string windowsEntry = "{22222222-0000-0000-0000-00000000000a}";
+const BootTarget systemPartition{"C:", 0, 1};
 
 // The editor's answer to "/enum {default} /v" on the live store and on the exported copy.
 void scriptEnumeration(const std::string& liveDefault, const std::string& exportedDefault) {
@@ -32,14 +35,14 @@ TEST_F(StaleEntryTest, AStagedHandOffIsRecordedBeforeTheRestart) {
   fake::machine().programs["bcdedit.exe"] = [&](const std::string&) {
     EXPECT_EQ(fake::machine().restartRequests, restartsBefore);  // the restart comes last
   };
-  EXPECT_TRUE(stageHandOffAndRestart("C:", "@ECHO OFF", reinstallEntryTitle, 1, "reinstall"));
+  EXPECT_TRUE(stageHandOffAndRestart(systemPartition, "@ECHO OFF", reinstallEntryTitle, 1, "reinstall"));
   EXPECT_EQ(readFile("C:\\StarSail\\handoff.state"),
-            "reason=reinstall\r\nbootPartition=C:\r\nbootMenu=bcd\r\nbcdEditor=bcdedit.exe\r\nentry=" + createdId +
+            "reason=reinstall\r\nbootPartition=C:\r\nbootDisk=0\r\nbootPartitionNumber=1\r\nbootMenu=bcd\r\nbcdEditor=bcdedit.exe\r\nentry=" + createdId +
                 "\r\nrestart=requested\r\n");
   EXPECT_EQ(fake::machine().restartRequests, 1);
   // A second hand-off before the first ran keeps both entries.
   restartsBefore = 1;
-  EXPECT_TRUE(stageHandOffAndRestart("C:", "@ECHO OFF", backupEntryTitle, 1, "backup"));
+  EXPECT_TRUE(stageHandOffAndRestart(systemPartition, "@ECHO OFF", backupEntryTitle, 1, "backup"));
   const auto state = loadHandOffState();
   ASSERT_TRUE(state);
   EXPECT_EQ(state->reason, "backup");
@@ -53,6 +56,7 @@ TEST_F(StaleEntryTest, BootIniIsPutBackOnlyWhileItStillStartsTheGoneLoader) {
     std::function<void()> arrange;
     std::string bootIni;
     bool attribRun;
+    bool recordGone = true;  // false: boot.ini still starts the gone loader, so the next start tries again
   } cases[] = {
       {"loader gone, ours the default", [] {}, xpBootIni, true},
       // boot.ini cannot boot a loader once: the next start of Windows takes the entry out, and
@@ -68,7 +72,7 @@ TEST_F(StaleEntryTest, BootIniIsPutBackOnlyWhileItStillStartsTheGoneLoader) {
        xpBootIni, true},
       {"the restored system brought its own boot.ini", [] { writeFile("C:\\boot.ini", "[boot loader]\r\ndefault=multi(0)\r\n"); },
        "[boot loader]\r\ndefault=multi(0)\r\n", false},
-      {"the saved copy starts the loader too", [=] { writeFile("C:\\boot.bak", withEntry); }, withEntry, false},
+      {"the saved copy starts the loader too", [=] { writeFile("C:\\boot.bak", withEntry); }, withEntry, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -81,7 +85,7 @@ TEST_F(StaleEntryTest, BootIniIsPutBackOnlyWhileItStillStartsTheGoneLoader) {
     removeStaleBootEntry();
     EXPECT_EQ(readFile("C:\\boot.ini"), c.bootIni);
     EXPECT_EQ(!programCalls().empty(), c.attribRun);
-    EXPECT_FALSE(loadHandOffState().has_value());
+    EXPECT_EQ(!loadHandOffState().has_value(), c.recordGone);
     for (const char* file : {"C:\\smldr", "C:\\smdos.ima", "C:\\dos.txt"}) EXPECT_FALSE(exists(file)) << file;
   }
 }
@@ -97,7 +101,7 @@ TEST_F(StaleEntryTest, BcdEntriesAreDeletedAndTheEarlierDefaultComesBack) {
       {"ours is the default", {ours1}, ours1, windowsEntry, {e + " /default " + windowsEntry, e + " /delete " + ours1}},
       {"the default is no longer ours", {ours1}, windowsEntry, windowsEntry, {e + " /delete " + ours1}},
       {"two registrations: the export already had ours as default", {ours1, ours2}, ours2, ours1,
-       {e + " /delete " + ours1, e + " /delete " + ours2}},
+       {e + " /default {current}", e + " /delete " + ours1, e + " /delete " + ours2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -131,6 +135,47 @@ TEST_F(StaleEntryTest, AnNt6EntryIsDeletedWhenWindowsStartsWhileTheLoaderIsStill
   EXPECT_EQ(programCalls(), std::vector<std::string>{"bcdedit.exe /store C:\\boot\\BCD /delete " + ours1});
   EXPECT_FALSE(exists("C:\\smldr"));
   EXPECT_FALSE(loadHandOffState());
+}
+
+// The boot partition had a letter only for the run (a letterless System Reserved partition):
+// the next start finds it by its numbers, and the record goes only once the entry is gone.
+TEST_F(StaleEntryTest, ThePartitionIsFoundAgainByItsNumbers) {
+  auto arrange = [this] {
+    SetUp();
+    makeWin7Machine();
+    fake::addDrive('C', {0, 2, 2, {}});
+    scriptEnumeration(windowsEntry, windowsEntry);
+    fake::addLetterlessPartition(0, 1);
+    std::filesystem::create_directories(fake::letterlessPath(0, 1, "\\boot"));
+    std::ofstream(fake::letterlessPath(0, 1, "\\boot\\BCD")) << "regf store";
+    std::ofstream(fake::letterlessPath(0, 1, "\\smldr")) << loaderBytes;
+    HandOffState record{"reinstall", "Y:", "bcd", "bcdedit.exe", {ours1}, true};
+    record.bootDisk = 0;
+    record.bootPartitionNumber = 1;
+    saveHandOffState(record);
+  };
+  arrange();
+  removeStaleBootEntry();
+  EXPECT_EQ(programCalls(), std::vector<std::string>{"bcdedit.exe /store Z:\\boot\\BCD /delete " + ours1});
+  EXPECT_FALSE(std::filesystem::exists(fake::letterlessPath(0, 1, "\\smldr")));
+  EXPECT_TRUE(fake::machine().lentLetters.empty());
+  EXPECT_FALSE(loadHandOffState());
+
+  // The entry cannot be deleted and is still listed: the record stays for the next start.
+  arrange();
+  fake::machine().exitCodes["bcdedit.exe"] = [](const std::string& commandLine) {
+    return commandLine.find(" /delete ") != std::string::npos ? 1ul : 0ul;
+  };
+  removeStaleBootEntry();
+  EXPECT_TRUE(loadHandOffState());
+  EXPECT_TRUE(fake::machine().lentLetters.empty());
+
+  // The partition cannot be found at all: nothing is run, the record stays.
+  arrange();
+  std::filesystem::remove_all(fake::letterlessPath(0, 1, ""));
+  removeStaleBootEntry();
+  EXPECT_TRUE(programCalls().empty());
+  EXPECT_TRUE(loadHandOffState());
 }
 
 TEST_F(StaleEntryTest, TheRecordOfALiveRestoreIsSimplyRemoved) {
