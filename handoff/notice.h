@@ -22,7 +22,7 @@ inline constexpr std::string_view noPlaceForImage =
     "映像文件需要先复制到其它本地磁盘，但没有空间足够的本地磁盘可以存放，请将映像文件放到要还原的分区以外的本地磁盘后重试！";
 inline constexpr std::string_view bootFilesMissing = "未在活动分区上找到系统启动文件，无法添加启动项，请检查活动分区后重试！";
 inline constexpr std::string_view activePartitionUnreachable =
-    "无法访问没有盘符的活动分区，无法确认系统启动文件的位置，请以管理员权限运行后重试！";
+    "无法访问活动分区，无法确认系统启动文件的位置，请重新进行环境检测后重试！";
 inline constexpr std::string_view noBcdEditor = "未找到启动配置编辑程序 bcdedit.exe，无法添加启动项！";
 inline constexpr std::string_view bootEntryFailed = "启动项添加失败，请关闭安全软件且以管理员权限运行！";
 inline constexpr std::string_view ghostNotStarted = "Ghost 程序无法启动，系统还原未执行！";

@@ -29,7 +29,10 @@ BootTarget targetOf(const std::string& drive) {
 // Nothing when it is unknown or cannot be reached.
 std::optional<BootTarget> reachActive(const std::string& activePartition, std::string_view probeOutput,
                                       LentLetter& lent) {
-  if (isDriveText(activePartition)) return targetOf(activePartition);
+  if (isDriveText(activePartition)) {
+    if (driveTypeCode(activePartition[0]) == 0) return std::nullopt;  // the letter went meanwhile
+    return targetOf(activePartition);
+  }
   if (activePartition != ":") return std::nullopt;
   // Without a letter: the first disk's active partition, by the number the probe gave.
   const int partition = probeActivePartitionNumber(probeOutput);
@@ -79,10 +82,11 @@ StepResult findBootTarget(const std::string& activePartition, const std::string&
     return StepResult::done("the hand-off goes to the active partition " + target.drive +
                             (target.letterLent ? " (a letter lent for this run)" : ""));
   }
-  // A letterless active partition that cannot be looked at may hold the boot files all the same:
-  // moving the active flag away from it could leave a machine that does not start.
-  if (activePartition == ":" && !active)
-    return StepResult::refused(notice::activePartitionUnreachable, "the letterless active partition cannot be reached");
+  // An active partition that cannot be looked at may hold the boot files all the same: moving
+  // the active flag away from it could leave a machine that does not start.
+  if (!activePartition.empty() && !active)
+    return StepResult::refused(notice::activePartitionUnreachable,
+                               "the active partition \"" + activePartition + "\" cannot be reached");
   if (!isDriveText(systemDrive) || !holdsBootFiles(systemDrive))
     return StepResult::refused(notice::bootFilesMissing, "no boot files on the active partition \"" + activePartition +
                                                              "\" nor on the system drive " + systemDrive);

@@ -55,6 +55,18 @@ screenshot() {
 # wait_flag NAME FLAG SECONDS: until the control's flags (as `drive flags` prints them) hold FLAG.
 wait_flag() { drive wait-flags "$1" "$2" "$3" >/dev/null 2>&1; }
 
+# expect_tint WHAT NAME HUE: the hue the control shows on the screen becomes HUE within 20 s (a
+# loaded machine may paint a page a while after it is shown).
+expect_tint() {
+  local i now=""
+  for i in $(seq 40); do
+    now=$(drive tint "$2")
+    [ "$now" = "$3" ] && { echo "ok: $1 = '$3'"; return 0; }
+    sleep 0.5
+  done
+  die "$1: got '$now', expected '$3'"
+}
+
 # A TCP port on loopback that nothing listens on now.
 free_port() {
   python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'

@@ -52,7 +52,7 @@ main_job_walk() {
   sleep 0.5
   screenshot "$SHOTS-2-check"
   local row
-  for row in 图片框EX8 图片框EX10 图片框EX9; do expect_eq "check row $row" "$(drive tint $row)" green; done
+  for row in 图片框EX8 图片框EX10 图片框EX9; do expect_tint "check row $row" $row green; done
   echo "   network: $(drive caption 超级按钮EX_云), engine: $(drive caption 超级按钮EX_云加速), system: $(drive caption 标签EX_当前系统名称)"
   step "the system list"
   drive click 超级按钮EX_环境检测_下一步 >/dev/null || die "cannot go to the system list"

@@ -22,7 +22,7 @@ drive wait-window "更新" 0 >/dev/null 2>&1 && die "the update window opened al
 drive click 超级按钮EX_开始重装 || die "cannot open the reinstall page"
 sleep 1
 screenshot check-passed
-for row in 图片框EX8 图片框EX10 图片框EX9; do expect_eq "status picture $row" "$(drive tint $row)" green; done
+for row in 图片框EX8 图片框EX10 图片框EX9; do expect_tint "status picture $row" $row green; done
 expect_eq "server status" "$(drive caption 超级按钮EX_云)" "成功连接服务器"
 expect_eq "engine status" "$(drive caption 超级按钮EX_云加速)" "云加速开启成功"
 drive caption 标签EX_当前系统名称 | grep -q 'Windows 7' || die "system name: $(drive caption 标签EX_当前系统名称)"

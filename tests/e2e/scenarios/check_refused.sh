@@ -6,8 +6,9 @@ set -uo pipefail
 SCENARIO=check_refused
 . "$(dirname "$0")/../lib.sh"
 trap 'stop_server; /usr/lib/wine/wineserver -k >/dev/null 2>&1' EXIT
+wine_fresh_prefix "$OUT/prefix-$SCENARIO"  # a prefix of its own: the others' has the store
 wine_set_version win7
-printf "BOOTMGR" >"$WINEPREFIX/drive_c/bootmgr"  # and no \boot\BCD
+printf "BOOTMGR" >"$WINEPREFIX/drive_c/bootmgr"
 ROOT_COPY=$(sample_root_copy)
 start_server "$ROOT_COPY"
 STARSAIL_INI=$(local_server_ini "$SERVER_PORT")
@@ -17,17 +18,18 @@ drive click 超级按钮EX_开始重装 || die "cannot open the reinstall page"
 wait_flag 超级按钮EX_环境检测_下一步 'enabled=1' 120 || die "the environment check did not finish"
 sleep 1
 screenshot check-refused
-for row in 图片框EX8 图片框EX10; do expect_eq "status picture $row" "$(drive tint $row)" green; done
-expect_eq "the hardware row" "$(drive tint 图片框EX9)" red
+for row in 图片框EX8 图片框EX10; do expect_tint "status picture $row" $row green; done
+expect_tint "the hardware row" 图片框EX9 red
 expect_eq "the hardware row's words" "$(drive caption 标签EX19)" "未找到系统启动文件"
 
 drive click 超级按钮EX_环境检测_下一步 || die "cannot go to the system list"
 drive caption "图标列表框EX_系统列表#1#7" 60 >/dev/null || die "the system list is empty"
+STATE_BEFORE=$(drive caption 标签EX_状态)
 drive click "图标列表框EX_系统列表#1#7" || die "cannot press the item's button"
 expect_eq "the refusal" "$(drive box 30)" \
   "温馨提示|未在活动分区上找到系统启动文件，无法添加启动项，请检查活动分区后重试！|我知道了"
 drive answer 我知道了 >/dev/null || die "cannot close the refusal"
-expect_eq "the download page's state" "$(drive caption 标签EX_状态)" ""
+expect_eq "the download page's state" "$(drive caption 标签EX_状态)" "$STATE_BEFORE"
 grep -q "down.php" "$OUT/server-$SCENARIO.log" && die "the resolver was asked for a link"
 grep -aq "download refused: 未在活动分区上找到系统启动文件" "$WINEPREFIX/drive_c/StarSail/StarSail.log" ||
   die "the log does not tell the refused download"
