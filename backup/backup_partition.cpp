@@ -6,6 +6,7 @@
 #include "handoff/boot_menu/boot_entry.h"
 #include "handoff/files/batch_text.h"
 #include "handoff/notice.h"
+#include "handoff/one_at_a_time.h"
 #include "handoff/paths.h"
 #include "handoff/preflight/handoff_preflight.h"
 #include "handoff/stage_handoff.h"
@@ -51,6 +52,8 @@ StepResult checkBackupTarget(const std::string& sourceDrive, const std::string& 
 StepResult backupPartition(std::string bootPartition, std::string systemDrive, std::string sourceDrive,
                            std::string imagePath, std::string_view diskInterface, std::string_view compressionLevel,
                            int bootModule) {
+  const HandOffClaim claim("backup");
+  if (!claim) return reported(claim.refusal());
   logLine("backup of " + sourceDrive + " into \"" + imagePath + "\" asked (system drive " + systemDrive +
           ", boot partition " + bootPartition + ")");
   if (bootPartition.empty()) bootPartition = systemDrive;
