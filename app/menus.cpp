@@ -2,6 +2,7 @@
 
 #include "state/app_state.h"
 #include "app/main_window.h"
+#include "app/program_end.h"
 #include "app/tray_handlers.h"
 #include "app/update_handlers.h"
 #include "state/settings.h"
@@ -35,10 +36,9 @@ void onMoreMenuItem(int item, int eventKind) {
 
 void onTrayMenuItem(int item, int eventKind) {
   if (eventKind != kit::event::menuChosen) return;
-  MainWindow& w = mainWindow();
   switch (item) {
     case 1: shellOpen(settings().officialSiteUrl); break;
-    case 2: w.window.destroy(); break;
+    case 2: closeMainWindow(); break;
     case 3: showMainWindow(); break;
     default: break;
   }

@@ -3,6 +3,7 @@
 #include "app/backup_handlers.h"
 #include "app/catalogue_handlers.h"
 #include "app/main_window.h"
+#include "app/program_end.h"
 #include "app/share_handler.h"
 #include "app/tray_handlers.h"
 #include "download/engine_binding.h"
@@ -40,7 +41,7 @@ bool confirmExit() {
 void exitConfirmed() {
   xldl::unInit();  // stops the transfers; their partial files stay for a resume
   appState().trayIcon.remove();
-  mainWindow().window.destroy();
+  closeMainWindow();
 }
 
 // The backup page needs the disk facts the environment check is still gathering.

@@ -11,6 +11,7 @@
 #include "app/main_window_dress.h"
 #include "app/menus.h"
 #include "app/navigation.h"
+#include "app/program_end.h"
 #include "app/tray_handlers.h"
 #include "app/update_handlers.h"
 #include "handoff/boot_menu/stale_entry.h"
@@ -21,14 +22,19 @@
 namespace starsail {
 
 int startProgram() {
+  bringUpProgram();
+  kit::runMessageLoop(mainWindow().window);
+  endProgram();
+  return 0;
+}
+
+void bringUpProgram() {
   kit::initialise();
   buildGlobalObjects();
   std::atexit(exitCleanup);
   MainWindow& w = mainWindow();
   w.window.onCreated(onMainWindowCreated);
   w.window.load(false);
-  kit::runMessageLoop(w.window);
-  return 0;
 }
 
 void onMainWindowCreated() {

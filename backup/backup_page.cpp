@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <utility>
 
 #include "backup/backup_partition.h"
 #include "backup/backup_paths.h"
@@ -12,6 +13,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/files.h"
 #include "platform/kit/message_box.h"
+#include "platform/log.h"
 #include "platform/system.h"
 #include "platform/threads.h"
 
@@ -19,6 +21,13 @@ namespace starsail {
 namespace {
 
 std::atomic<bool> searching{false};
+
+// The existing file the save dialog named after its own overwrite prompt: the next execute
+// does not ask about it a second time.
+std::string& agreedInTheDialog() {
+  static std::string path;
+  return path;
+}
 
 // The page's own message: titled "温馨提示", one button "确认".
 void tell(std::string_view text) {
@@ -32,6 +41,23 @@ void tell(std::string_view text) {
 bool sameLetter(std::string_view a, std::string_view b) {
   return !a.empty() && !b.empty() &&
          std::toupper(static_cast<unsigned char>(a[0])) == std::toupper(static_cast<unsigned char>(b[0]));
+}
+
+// Ghost replaces the file a backup names; when the new dump then fails, the old image is lost
+// with it. True when the file does not exist or the user agrees to replace it.
+bool mayReplace(const std::string& path) {
+  const bool agreed = std::exchange(agreedInTheDialog(), {}) == path;
+  if (!pathExists(path) || agreed) return true;
+  kit::MessageBoxRequest box;
+  box.title = "温馨提示";
+  box.text = "映像文件已存在：\r\n" + path + "\r\n备份将替换这个文件，备份失败时原有的映像也会丢失。是否替换？";
+  box.buttons = {"替换", "取消"};
+  if (kit::messageBox(box) != 1) {
+    logLine("backup into \"" + path + "\" not started: the file exists and the user keeps it");
+    return false;
+  }
+  logLine("backup into \"" + path + "\": the user agreed to replace the existing file");
+  return true;
 }
 
 void addColumnsAndChoices(BackupPage page) {
@@ -82,11 +108,13 @@ void loadBackupPage(BackupPage page, const std::string& diskProbeOutput) {
   }
   page.executeButton.setCaption("正在搜索本地镜像文件。。。");
   // A disk search may take minutes on slow or network drives: it runs on its own thread, and
-  // the kit carries each new row to the window as it is found.
+  // the kit carries each new row to the window as it is found. The program's end stops it at
+  // the next folder.
   startThread([page, letters]() mutable {
     for (const std::string& letter : letters)
       if (letter.size() == 1)
-        searchFiles(letter + ":\\", [&](const std::string& path) { addImageRow(page, path); }, "*.gho", true, 3, true);
+        searchFiles(letter + ":\\", [&](const std::string& path) { addImageRow(page, path); }, "*.gho", true, 3, true,
+                    [] { return !workersToStop(); });
     page.executeButton.setCaption("执行");
     page.executeButton.setDisabled(false);
     searching = false;
@@ -99,10 +127,12 @@ void onExecuteClicked(BackupPage page) {
   if (row < 1 || row > page.partitionList.rowCount()) return tell("未选择目录盘符！");
   if (path.empty()) return tell("未选择映像文件！");
   if (countHanzi(path).found) return tell("路径不得包含汉字！");
+  const bool restore = page.restoreRadio.checked();
+  if (!restore && !mayReplace(path)) return;
   page.executeButton.setDisabled(true);
   const std::string letter = page.partitionList.cell(row, 1);
   const int module = page.bootModule.value();
-  if (page.restoreRadio.checked()) {
+  if (restore) {
     if (pathExists(path)) {
       std::string boot = page.activePartition.caption(), system = page.systemDrive.caption(), target = letter,
                   image = path;
@@ -130,8 +160,9 @@ void onImageRowChosen(BackupPage page) {
 }
 
 void chooseImageFile(BackupPage page) {
-  const std::string path = page.backupRadio.checked() ? saveFileDialog("保存文件", "映像文件（*.gho）", "*.gho")
-                                                      : openFileDialog("打开文件", "映像文件（*.gho）", "*.gho");
+  const bool save = page.backupRadio.checked();
+  const std::string path = save ? saveFileDialog("保存文件", "映像文件（*.gho）", "*.gho")
+                                : openFileDialog("打开文件", "映像文件（*.gho）", "*.gho");
   if (path.empty()) return;
   if (countHanzi(path).found) {
     kit::MessageBoxRequest box;
@@ -140,6 +171,8 @@ void chooseImageFile(BackupPage page) {
     kit::messageBox(box);
     return;
   }
+  // The save dialog names a file that exists only after its own overwrite prompt.
+  if (save && pathExists(path)) agreedInTheDialog() = path;
   page.pathBox.setCaption(path);
 }
 

@@ -7,6 +7,7 @@
 #include "handoff/files/batch_text.h"
 #include "handoff/image/dos_command.h"
 #include "handoff/notice.h"
+#include "handoff/one_at_a_time.h"
 #include "handoff/paths.h"
 #include "handoff/preflight/handoff_preflight.h"
 #include "handoff/stage_handoff.h"
@@ -52,6 +53,8 @@ StepResult checkBackupTarget(const std::string& sourceDrive, const std::string& 
 StepResult backupPartition(std::string bootPartition, std::string systemDrive, std::string sourceDrive,
                            std::string imagePath, std::string_view diskInterface, std::string_view compressionLevel,
                            int bootModule) {
+  const HandOffClaim claim("backup");
+  if (!claim) return reported(claim.refusal());
   logLine("backup of " + sourceDrive + " into \"" + imagePath + "\" asked (system drive " + systemDrive +
           ", boot partition " + bootPartition + ")");
   if (StepResult target = checkBackupTarget(sourceDrive, imagePath); !target) return reported(target);

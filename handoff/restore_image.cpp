@@ -9,6 +9,7 @@
 #include "handoff/image/image_placement.h"
 #include "handoff/live_restore.h"
 #include "handoff/notice.h"
+#include "handoff/one_at_a_time.h"
 #include "handoff/paths.h"
 #include "handoff/stage_handoff.h"
 #include "platform/kit/message_box.h"
@@ -26,6 +27,8 @@ bool confirmReinstall() {
 
 StepResult restoreImage(std::string& bootPartition, std::string& systemDrive, std::string& targetDrive,
                         std::string& imagePath, std::string_view diskInterface, int bootModule) {
+  const HandOffClaim claim("reinstall or restore");
+  if (!claim) return reported(claim.refusal());
   logLine("restore of \"" + imagePath + "\" onto " + targetDrive + " asked (system drive " + systemDrive +
           ", boot partition " + bootPartition + ")");
   const std::string targetRef = ghostPartitionRef(targetDrive);

@@ -1,6 +1,7 @@
 #include "download/page/download_page.h"
 
 #include "download/page/download_session.h"
+#include "handoff/one_at_a_time.h"
 #include "handoff/restore_image.h"
 #include "platform/kit/message_box.h"
 #include "platform/log.h"
@@ -51,6 +52,14 @@ void reportDownloadProblem(std::string_view status, std::string_view notice, std
 void handOverImage() {
   DownloadSession& session = downloadSession();
   session.handedOver = true;
+  // The timer and the digest check go on during another hand-off's boxes: a download that
+  // completes under a backup's countdown is left as it is, not put to a second hand-off. The
+  // user installs it later by choosing the system again, which offers the finished image.
+  if (handOffInProgress()) {
+    logLine("download of \"" + session.imagePath + "\" complete while \"" + handOffHolder() +
+            "\" is in progress: not handed to the reinstall");
+    return;
+  }
   DownloadPage& page = downloadPage();
   std::string bootPartition = page.activePartition.caption();
   std::string systemDrive = page.systemDrive.caption();

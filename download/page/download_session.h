@@ -23,7 +23,8 @@ DownloadSession& downloadSession();
 void resetDownloadFigures();
 // Shows the notice, puts `status` on the page and writes `logText` to the log.
 void reportDownloadProblem(std::string_view status, std::string_view notice, std::string_view logText);
-// The finished image to the reinstall; marks the download as handed over.
+// The finished image to the reinstall; marks the download as handed over. While another
+// hand-off (a backup, a restore) asks or stages, the image is not handed over at all.
 void handOverImage();
 // Hashes the image off the user-interface thread and hands it over when it matches the
 // published digest; a mismatch deletes nothing and offers to download again.

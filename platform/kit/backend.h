@@ -17,6 +17,9 @@ bool onUiThread();
 void runOnUiThread(const std::function<void()>& routine);
 void runMessageLoop(WindowModel& mainWindow);
 void pumpPendingInput();
+// The program's end: from then on no box or window is shown any more.
+void endInteraction();
+bool interactionEnded();
 
 // Creates the native window of a model and fires its created event; modal loads return when
 // the window is destroyed. Called on the user-interface thread.

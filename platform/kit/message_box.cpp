@@ -8,6 +8,8 @@ int messageBox(const MessageBoxRequest& request) {
   // A box without a button could not be closed.
   MessageBoxRequest shown = request;
   if (shown.buttons.empty()) shown.buttons = {std::string(defaultButton)};
+  const int closed = int(shown.buttons.size());
+  if (backend::interactionEnded()) return closed;
   int result = 0;
   backend::runOnUiThread([&] { result = backend::messageBox(shown); });
   return result;

@@ -28,7 +28,8 @@ inline constexpr std::string_view defaultButton = "确定";
 
 // Shows the box modally on the user-interface thread (a worker waits for it) and returns the
 // number of the button pressed, 1 for the first. A countdown that runs out returns 1, as
-// confirmed; closing the box otherwise returns the last button's number (cancel).
+// confirmed; closing the box otherwise returns the last button's number (cancel), and so does a
+// box asked for after the program's end (endInteraction), which is not shown.
 int messageBox(const MessageBoxRequest& request);
 
 // The program's usual notice: titled "温馨提示", the text, the one button "我知道了".

@@ -9,5 +9,6 @@ bool onUiThread() { return backend::onUiThread(); }
 void runOnUiThread(const std::function<void()>& routine) { backend::runOnUiThread(routine); }
 void runMessageLoop(WindowModel& mainWindow) { backend::runMessageLoop(mainWindow); }
 void pumpPendingInput() { backend::pumpPendingInput(); }
+void endInteraction() { backend::endInteraction(); }
 
 }  // namespace starsail::kit

@@ -15,5 +15,9 @@ void runOnUiThread(const std::function<void()>& routine);
 void runMessageLoop(WindowModel& mainWindow);
 // When mouse or keyboard input is waiting, processes the pending messages of this thread once.
 void pumpPendingInput();
+// The program's end: from now on the kit shows nothing more. A message box returns at once as
+// if closed unanswered (its last button: cancel) and a window is not loaded, so a worker that is
+// still finishing cannot open one over a program that has gone, nor confirm anything.
+void endInteraction();
 
 }  // namespace starsail::kit

@@ -115,6 +115,7 @@ void WindowModel::onCreated(std::function<void()> handler) {
 }
 
 void WindowModel::load(bool modal, WindowModel* parentWindow) {
+  if (backend::interactionEnded()) return;  // the program is ending
   parent = parentWindow;
   {
     ModelGuard guard(modelLock());

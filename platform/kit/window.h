@@ -36,7 +36,8 @@ class WindowModel {
   // Runs once each time the window has been created, on the user-interface thread.
   void onCreated(std::function<void()> handler);
   // Creates the native window and shows it. Modal: returns when the window is destroyed
-  // (from a worker thread the user-interface thread shows it and the worker waits).
+  // (from a worker thread the user-interface thread shows it and the worker waits). Nothing
+  // happens once the program is ending (endInteraction).
   void load(bool modal, WindowModel* parent = nullptr);
   // Destroys the native window; the model keeps its last properties.
   void destroy();

@@ -1,5 +1,5 @@
-// GetSaveFileName and GetOpenFileName with one filter and no option flags but the one that keeps
-// the current folder.
+// GetSaveFileName and GetOpenFileName with one filter, the current folder kept, and the save
+// dialog's question before it names a file that exists (a backup would replace it).
 #include "platform/file_dialogs.h"
 
 #include <windows.h>
@@ -27,7 +27,7 @@ std::string runDialog(bool save, std::string_view title, std::string_view filter
   dialog.lpstrFile = chosen;
   dialog.nMaxFile = 512;
   dialog.lpstrTitle = caption.c_str();
-  dialog.Flags = OFN_NOCHANGEDIR;
+  dialog.Flags = OFN_NOCHANGEDIR | (save ? OFN_OVERWRITEPROMPT : 0);
   const BOOL ok = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
   return ok ? win32::narrow(chosen) : std::string();
 }

@@ -1,5 +1,8 @@
 // The file dialogs of the fake machine: each answers the next path a test queued (empty: the user
-// cancelled), and every dialog shown is recorded.
+// cancelled), and every dialog shown is recorded. The save dialog asks before it names a file
+// that exists, as the system's overwrite prompt does; refused, it takes the next path.
+#include <filesystem>
+
 #include "platform/file_dialogs.h"
 #include "tests/fakes/fake_machine.h"
 
@@ -11,10 +14,17 @@ std::string answer(const char* kind, std::string_view title, std::string_view fi
   std::lock_guard guard(m.lock);
   m.dialogsShown.push_back(std::string(kind) + " " + std::string(title) + " " + std::string(filterName) + "|" +
                            std::string(pattern));
-  if (m.dialogAnswers.empty()) return {};
-  std::string path = m.dialogAnswers.front();
-  m.dialogAnswers.erase(m.dialogAnswers.begin());
-  return path;
+  const bool save = std::string_view(kind) == "save";
+  while (!m.dialogAnswers.empty()) {
+    std::string path = m.dialogAnswers.front();
+    m.dialogAnswers.erase(m.dialogAnswers.begin());
+    if (!save || path.empty() || !std::filesystem::exists(fake::hostPath(path))) return path;
+    m.overwritePrompts.push_back(path);
+    const bool replace = !m.overwriteAnswers.empty() && m.overwriteAnswers.front();
+    if (!m.overwriteAnswers.empty()) m.overwriteAnswers.erase(m.overwriteAnswers.begin());
+    if (replace) return path;
+  }
+  return {};
 }
 
 }  // namespace

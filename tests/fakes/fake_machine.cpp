@@ -31,7 +31,7 @@ Machine& machine() {
 }
 
 void resetMachine() {
-  joinThreads();
+  resetThreads();
   Machine& m = machine();
   std::lock_guard guard(m.lock);
   if (!m.root.empty()) std::filesystem::remove_all(m.root);
@@ -51,6 +51,10 @@ void resetMachine() {
   m.httpServer = nullptr;
   m.httpExchanges.clear();
   m.realNetwork = false;
+  m.dialogAnswers.clear();
+  m.dialogsShown.clear();
+  m.overwriteAnswers.clear();
+  m.overwritePrompts.clear();
   m.chosenFolder.clear();
   m.folderBrowserTitles.clear();
   m.restartRequests = 0;

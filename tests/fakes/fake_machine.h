@@ -90,6 +90,10 @@ struct Machine {
   // ("save <title> <filter name>|<pattern>").
   std::vector<std::string> dialogAnswers;
   std::vector<std::string> dialogsShown;
+  // The save dialog's overwrite prompt for a path that exists: the user's answers in order (none
+  // left: no, and the dialog takes the next path), and the paths it asked about.
+  std::vector<bool> overwriteAnswers;
+  std::vector<std::string> overwritePrompts;
 
   // The server behind httpExchange: its answer to a request (none set: every send fails with an
   // empty answer; an answer of nothing: the request cannot be opened). Every request recorded.
@@ -161,5 +165,11 @@ std::string pathKey(std::string_view windowsPath);
 
 // Waits until every thread started through startThread has ended.
 void joinThreads();
+// How many routines started through startThread have not returned yet.
+int runningThreads();
+// Runs the hook when stopAndJoinWorkers begins to wait (a test learns the program's end has come).
+void whenWorkersAreJoined(std::function<void()> hook);
+// Joins the threads and lets startThread start new ones again after a program's end.
+void resetThreads();
 
 }  // namespace starsail::fake

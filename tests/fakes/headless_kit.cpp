@@ -1,5 +1,6 @@
 #include "tests/fakes/headless_kit.h"
 
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -30,6 +31,9 @@ std::recursive_mutex uiLock;  // one thread at a time acts as the user-interface
 std::thread::id uiThread;
 // Window handles as the system gives them: numbers that fit the 32 bits of a record's field.
 NativeHandle lastWindowHandle = 0x10000;
+// The message loop waits for its window's destruction.
+std::mutex loopLock;
+std::condition_variable windowDestroyed;
 }  // namespace
 
 void initialise() { uiThread = std::this_thread::get_id(); }
@@ -40,8 +44,23 @@ void runOnUiThread(const std::function<void()>& routine) {
   routine();
 }
 
-void runMessageLoop(WindowModel&) {}
+// As the real loop, it returns once the window has been destroyed (by a handler the test fires
+// from another thread).
+void runMessageLoop(WindowModel& mainWindow) {
+  std::unique_lock guard(loopLock);
+  windowDestroyed.wait(guard, [&] { return !mainWindow.loaded(); });
+}
 void pumpPendingInput() {}
+
+void endInteraction() {
+  ModelGuard guard(modelLock());
+  fake::kit().interactionEnded = true;
+}
+
+bool interactionEnded() {
+  ModelGuard guard(modelLock());
+  return fake::kit().interactionEnded;
+}
 
 void loadWindow(WindowModel& window, bool /*modal*/) {
   {
@@ -65,6 +84,8 @@ void destroyWindow(WindowModel& window) {
     window.native = nullptr;
   }
   window.destroyed();
+  std::lock_guard guard(loopLock);
+  windowDestroyed.notify_all();
 }
 void windowVisibilityChanged(WindowModel&) {}
 void propertyChanged(ControlState& control, Property property) {
@@ -74,9 +95,15 @@ void propertyChanged(ControlState& control, Property property) {
 }
 
 int messageBox(const MessageBoxRequest& request) {
+  std::function<void(const MessageBoxRequest&)> whileShown;
+  {
+    ModelGuard guard(modelLock());
+    fake::kit().boxes.push_back(request);
+    whileShown = fake::kit().whileShown;
+  }
+  if (whileShown) whileShown(request);
   ModelGuard guard(modelLock());
   auto& k = fake::kit();
-  k.boxes.push_back(request);
   if (!k.answers.empty()) {
     int answer = k.answers.front();
     k.answers.pop_front();

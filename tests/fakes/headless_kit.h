@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -44,6 +45,9 @@ struct Kit {
   // Answers for the next boxes, in order. Without an answer a countdown box times out (1) and
   // any other box is closed (its last button).
   std::deque<int> answers;
+  // Runs while each box is up, before it is answered, as a modal loop goes on running the
+  // window's timer and the routines workers hand over (a test ticks the download timer here).
+  std::function<void(const kit::MessageBoxRequest&)> whileShown;
   std::vector<ShownMenu> menus;
   std::deque<int> menuChoices;  // item chosen in the next pop-ups; none: the menu is dismissed
   std::vector<std::string> loadedWindows;
@@ -54,6 +58,7 @@ struct Kit {
   std::vector<ShellNotice> shellNotices;
   std::map<kit::NativeHandle, HeadlessWindow> windows;
   std::set<kit::NativeHandle> liveIcons;  // icons created and not yet destroyed
+  bool interactionEnded = false;          // the program's end: boxes and windows are not shown
 };
 
 Kit& kit();

@@ -185,6 +185,12 @@ LRESULT CALLBACK messageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lP
       if (BoxState* state = boxOf(box)) finish(box, std::max<int>(1, int(state->request->buttons.size())));
       return 0;
     case WM_DESTROY:
+      // Destroyed with its owner (the tray's 退出 while the box is up): closed unanswered, so
+      // its modal loop ends instead of waiting for an answer that can no longer come.
+      if (BoxState* state = boxOf(box); state && !state->done) {
+        state->result = std::max<int>(1, int(state->request->buttons.size()));
+        state->done = true;
+      }
       KillTimer(box, countdownTimer);
       untagTree(box);
       forgetLayoutDpi(box);

@@ -2,6 +2,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <atomic>
+
 
 #include "platform/kit/backend.h"
 #include "platform/kit/win32/keyboard.h"
@@ -16,6 +18,7 @@ namespace {
 
 DWORD uiThreadId = 0;
 HWND dispatcherWindow = nullptr;
+std::atomic<bool> ending{false};
 
 LRESULT CALLBACK dispatcherProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -122,6 +125,9 @@ void pumpPendingInput() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) dispatchMessage(msg);
 }
+
+void endInteraction() { ending = true; }
+bool interactionEnded() { return ending; }
 
 void propertyChanged(ControlState& control, Property property) {
   if (onUiThread()) {

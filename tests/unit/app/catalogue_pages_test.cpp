@@ -24,7 +24,7 @@ class CataloguePagesTest : public ::testing::Test {
     test::serve("/Daruze/starsail/systemlist.txt", toCodePage936(item("win7_x64") + "||" + item("winxp_sp3\r\n")));
     test::serve("/Daruze/starsail/bibei.txt", toCodePage936(item("http://dl.example/qq.exe")));
     test::serve("/Daruze/starsail/tools.txt", toCodePage936(item("http://dl.example/cpuz.zip")));
-    startProgram();
+    bringUpProgram();
     fake::joinThreads();
   }
   void TearDown() override {

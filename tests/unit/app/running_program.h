@@ -24,7 +24,7 @@ class RunningProgram : public ::testing::Test {
   }
   // Starts the program; the check's notice is cleared before the test looks at the boxes.
   void start() {
-    startProgram();
+    bringUpProgram();
     fake::joinThreads();
     fake::kit().boxes.clear();
   }

@@ -21,7 +21,7 @@ class StartupTest : public ::testing::Test {
     // probe: the environment check ends early, the next button stays disabled as while the
     // check runs, and its notice is cleared before each test looks at the boxes.
     test::serve("/Daruze/starsail/updata.ini", "1.5.0.1");
-    startProgram();
+    bringUpProgram();
     fake::joinThreads();
     fake::kit().boxes.clear();
   }

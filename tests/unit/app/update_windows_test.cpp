@@ -24,7 +24,7 @@ class UpdateWindowsTest : public ::testing::Test {
     for (kit::Control field : {u.标签EX_当前版本, u.标签EX_最新版本, u.编辑框EX_更新日志}) field.setCaption("");
   }
   void start() {
-    startProgram();
+    bringUpProgram();
     fake::joinThreads();
   }
   void TearDown() override {

@@ -177,5 +177,104 @@ TEST_F(BackupPageTest, TheFileDialogFollowsTheModeAndRefusesHanzi) {
                                       "open 打开文件 映像文件（*.gho）|*.gho"}));
 }
 
+// A backup names the file Ghost writes: an existing one is replaced only when the user agrees,
+// whether the path was typed or taken from a row of the image list.
+TEST_F(BackupPageTest, ABackupIntoAnExistingFileAsksBeforeReplacingIt) {
+  const std::string question = "映像文件已存在：\r\nD:\\Old\\C.GHO\r\n备份将替换这个文件，备份失败时原有的映像也会丢失。是否替换？";
+  const std::string countdown = "确认之后将会执行备份命令并自动重启，是否确认备份操作？";
+  struct Case {
+    const char* what;
+    bool fromImageList;
+    int answer;  // 1 替换, 2 取消
+  } cases[] = {
+      {"typed, kept", false, 2},
+      {"typed, replaced", false, 1},
+      {"a row of the image list, kept", true, 2},
+      {"a row of the image list, replaced", true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    writeFile("D:\\Old\\C.GHO", "OLD IMAGE");
+    loadBackupPage(page, probeOutput);
+    fake::joinThreads();
+    page.backupRadio.setChecked(true);
+    page.partitionList.setValue(2);  // C:
+    if (c.fromImageList) {
+      page.imageList.setValue(1);
+      ASSERT_EQ(page.imageList.cell(1, 2), "D:\\Old\\C.GHO");
+      onImageRowChosen(page);
+    } else {
+      page.pathBox.setCaption("D:\\Old\\C.GHO");
+    }
+    const auto before = filesOnMachine();
+    fake::kit().answers = {c.answer, 2};  // then the backup's own countdown, cancelled
+    onExecuteClicked(page);
+    ASSERT_GE(fake::kit().boxes.size(), 1u);
+    EXPECT_EQ(fake::kit().boxes[0].title, "温馨提示");
+    EXPECT_EQ(fake::kit().boxes[0].text, question);
+    EXPECT_EQ(fake::kit().boxes[0].buttons, (std::vector<std::string>{"替换", "取消"}));
+    if (c.answer == 2) {
+      EXPECT_EQ(boxTexts(), std::vector<std::string>{question});  // nothing else is asked or done
+      EXPECT_EQ(logLines().back(), "backup into \"D:\\Old\\C.GHO\" not started: the file exists and the user keeps it");
+    } else {
+      EXPECT_EQ(boxTexts(), (std::vector<std::string>{question, countdown}));
+    }
+    EXPECT_EQ(filesOnMachine(), before);
+    EXPECT_FALSE(page.executeButton.disabled());
+    EXPECT_EQ(fake::machine().restartRequests, 0);
+  }
+}
+
+TEST_F(BackupPageTest, ARestoreOrANewFileIsNotAskedAbout) {
+  writeFile("D:\\Old\\R.GHO", "OLD IMAGE");
+  loadBackupPage(page, probeOutput);
+  fake::joinThreads();
+  page.partitionList.setValue(3);  // D:
+  page.restoreRadio.setChecked(true);
+  page.pathBox.setCaption("D:\\Old\\R.GHO");
+  fake::kit().answers = {2};
+  onExecuteClicked(page);  // the restore's image exists, as it must
+  ASSERT_FALSE(fake::kit().boxes.empty());
+  EXPECT_EQ(fake::kit().boxes[0].text.find("映像文件已存在"), std::string::npos) << fake::kit().boxes[0].text;
+
+  fake::resetKit();
+  page.restoreRadio.setChecked(false);
+  page.backupRadio.setChecked(true);
+  page.partitionList.setValue(2);
+  page.pathBox.setCaption("D:\\New\\C.GHO");
+  fake::kit().answers = {2};
+  onExecuteClicked(page);
+  EXPECT_EQ(boxTexts(), std::vector<std::string>{"确认之后将会执行备份命令并自动重启，是否确认备份操作？"});
+}
+
+// The save dialog asks itself before it names an existing file; the page does not ask again.
+TEST_F(BackupPageTest, TheSaveDialogAsksBeforeItNamesAnExistingFile) {
+  writeFile("D:\\Old\\S.GHO", "OLD IMAGE");
+  loadBackupPage(page, probeOutput);
+  fake::joinThreads();
+  page.backupRadio.setChecked(true);
+  page.partitionList.setValue(2);
+  // Refused in the dialog's prompt, then the dialog is cancelled: the path box stays empty.
+  fake::machine().dialogAnswers = {"D:\\Old\\S.GHO", ""};
+  fake::machine().overwriteAnswers = {false};
+  chooseImageFile(page);
+  EXPECT_EQ(fake::machine().overwritePrompts, std::vector<std::string>{"D:\\Old\\S.GHO"});
+  EXPECT_EQ(page.pathBox.caption(), "");
+  // Agreed in the dialog: the path is taken, and the execute button goes straight on.
+  fake::machine().dialogAnswers = {"D:\\Old\\S.GHO"};
+  fake::machine().overwriteAnswers = {true};
+  chooseImageFile(page);
+  EXPECT_EQ(page.pathBox.caption(), "D:\\Old\\S.GHO");
+  fake::kit().answers = {2};
+  onExecuteClicked(page);
+  EXPECT_EQ(boxTexts(), std::vector<std::string>{"确认之后将会执行备份命令并自动重启，是否确认备份操作？"});
+  // The open dialog of a restore names existing files without a prompt.
+  page.backupRadio.setChecked(false);
+  fake::machine().dialogAnswers = {"D:\\Old\\S.GHO"};
+  chooseImageFile(page);
+  EXPECT_EQ(fake::machine().overwritePrompts.size(), 2u);
+}
+
 }  // namespace
 }  // namespace starsail::test
