@@ -18,6 +18,7 @@
 #include "platform/kit/message_box.h"
 #include "platform/log.h"
 #include "platform/process.h"
+#include "platform/threads.h"
 #include "state/app_state.h"
 #include "util/codepage.h"
 
@@ -141,9 +142,12 @@ void runEnvironmentCheck(CheckPage page) {
   page.recheck.setDisabled(true);
   for (CheckRow* row : {&page.network, &page.software, &page.hardware}) row->message.setCaption("");
 
+  // The program may be ending meanwhile: each row is a wait of its own, so the run stops
+  // between them.
   checkNetwork(page);
+  if (workersToStop()) return;
   checkSoftware(page, system);
-  if (!checkHardware(page)) return;
+  if (workersToStop() || !checkHardware(page)) return;
   page.next.setDisabled(false);
   page.recheck.setDisabled(false);
 }
