@@ -23,6 +23,8 @@ struct CheckPage {
   kit::Control diskInterface;    // "IDE" or "SATA"
   kit::Control activePartition;  // "C:"
   kit::Control partitionStyle;   // "GPT" or "MBR"
+  kit::Control bootFacts;        // "UEFI · GPT · 安全启动：开启"
+  kit::Control storageFacts;     // "恢复环境：已启用 · BitLocker：C:开启 · 可安装：WIM/ESD镜像"
   kit::Control next;
   kit::Control recheck;
   kit::Control systemList;       // loaded here while empty

@@ -10,6 +10,7 @@
 #include "envcheck/disk_facts.h"
 #include "envcheck/disk_tools.h"
 #include "envcheck/engine_unpack.h"
+#include "envcheck/machine_facts_row.h"
 #include "envcheck/network_probe.h"
 #include "envcheck/probe_readers.h"
 #include "envcheck/store_root.h"
@@ -75,7 +76,7 @@ void checkSoftware(CheckPage& page, const SystemInfoQuery& system) {
 }
 
 // False when the disk probe printed nothing: the run then ends without the next button.
-bool checkHardware(CheckPage& page) {
+bool checkHardware(CheckPage& page, MachineRoutes& routes) {
   beginRow(page.hardware);
   if (const auto root = chooseImageStoreRoot(page.systemDrive.caption())) {
     appState().imageStoreRoot = *root;
@@ -98,12 +99,7 @@ bool checkHardware(CheckPage& page) {
   if (!active.empty()) page.activePartition.setCaption(active);
   else page.hardware.message.setCaption("无法获取活动分区");
   page.hardware.progress.setValue(80);
-  if (isGptDisk(0) == 1) {
-    page.partitionStyle.setCaption("GPT");
-    page.hardware.message.setCaption("暂不支持在GPT分区下安装");
-  } else {
-    page.partitionStyle.setCaption("MBR");
-  }
+  routes = showMachineFacts(page, isGptDisk(0) == 1);
   finishRow(page.hardware);
   return true;
 }
@@ -138,9 +134,11 @@ void runEnvironmentCheck(CheckPage page) {
 
   checkNetwork(page);
   checkSoftware(page, system);
-  if (!checkHardware(page)) return;
+  MachineRoutes routes;
+  if (!checkHardware(page, routes)) return;
   page.next.setDisabled(false);
   page.recheck.setDisabled(false);
+  markSystemItems(page.systemList, routes);
 }
 
 }  // namespace starsail

@@ -43,7 +43,7 @@ void runOnUiThread(const std::function<void()>& routine) {
 void runMessageLoop(WindowModel&) {}
 void pumpPendingInput() {}
 
-void loadWindow(WindowModel& window, bool /*modal*/) {
+void loadWindow(WindowModel& window, bool modal) {
   {
     ModelGuard guard(modelLock());
     fake::kit().loadedWindows.push_back(window.name());
@@ -54,6 +54,14 @@ void loadWindow(WindowModel& window, bool /*modal*/) {
     fake::kit().windows.try_emplace(reinterpret_cast<NativeHandle>(window.native));
   }
   window.created();
+  if (!modal) return;
+  std::function<void()> script;
+  {
+    ModelGuard guard(modelLock());
+    const auto found = fake::kit().modalScripts.find(window.name());
+    if (found != fake::kit().modalScripts.end()) script = found->second;
+  }
+  if (script) script();
 }
 
 void destroyWindow(WindowModel& window) {

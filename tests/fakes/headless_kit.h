@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -49,6 +50,10 @@ struct Kit {
   std::vector<std::string> loadedWindows;
   // Every picture given to a control, in order: (control name, picture bytes).
   std::vector<std::pair<std::string, std::string>> pictures;
+
+  // What the user does in a modal window once it is up, by the window's name; the load returns
+  // after it. A window without a script returns at once, as if closed unanswered.
+  std::map<std::string, std::function<void()>> modalScripts;
 
   bool shellTakesIcons = true;  // false: the notification area refuses every icon
   std::vector<ShellNotice> shellNotices;
