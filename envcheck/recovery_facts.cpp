@@ -1,5 +1,6 @@
 #include "envcheck/recovery_facts.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -47,9 +48,11 @@ RecoveryFacts recoveryFromReagentc(std::string_view output) {
     const std::size_t end = output.find('\n');
     const std::string_view line = output.substr(0, end);
     output = end == std::string_view::npos ? std::string_view() : output.substr(end + 1);
-    const std::size_t colon = line.find(':');
+    // The label ends at a colon, ASCII or full-width.
+    const std::size_t ascii = line.find(':'), wide = line.find("：");
+    const std::size_t colon = std::min(ascii, wide);
     if (line.find("Windows RE") == std::string_view::npos || colon == std::string_view::npos) continue;
-    const std::string_view value = trim(line.substr(colon + 1));
+    const std::string_view value = trim(line.substr(colon + (colon == wide ? 3 : 1)));
     if (!sawStatus) {
       sawStatus = true;
       if (value == "Enabled" || value == "已启用") facts.state = RecoveryState::enabled;

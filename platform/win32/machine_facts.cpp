@@ -25,12 +25,10 @@ Function kernelRoutine(const char* name) {
 FirmwareType windowsFirmwareType() {
   // Windows 8 and later say it; on Windows 7 a BIOS machine has no firmware variables at all,
   // so reading one fails with ERROR_INVALID_FUNCTION there and with another error on UEFI.
-  using GetFirmwareTypeFn = BOOL(WINAPI*)(PFIRMWARE_TYPE);
+  using GetFirmwareTypeFn = BOOL(WINAPI*)(int*);  // FIRMWARE_TYPE: 1 BIOS, 2 UEFI
   if (auto get = kernelRoutine<GetFirmwareTypeFn>("GetFirmwareType")) {
-    FIRMWARE_TYPE type = FirmwareTypeUnknown;
-    if (get(&type)) return type == FirmwareTypeUefi ? FirmwareType::uefi
-                           : type == FirmwareTypeBios ? FirmwareType::bios
-                                                      : FirmwareType::unknown;
+    int type = 0;
+    if (get(&type)) return type == 2 ? FirmwareType::uefi : type == 1 ? FirmwareType::bios : FirmwareType::unknown;
   }
   using GetVariableFn = DWORD(WINAPI*)(LPCWSTR, LPCWSTR, PVOID, DWORD);
   auto read = kernelRoutine<GetVariableFn>("GetFirmwareEnvironmentVariableW");
@@ -97,7 +95,8 @@ DiskLayout windowsDiskLayout(int diskNumber) {
   DWORD returned = 0;
   while (!DeviceIoControl(disk.get(), IOCTL_DISK_GET_DRIVE_LAYOUT_EX, nullptr, 0, buffer.data(), DWORD(buffer.size()),
                           &returned, nullptr)) {
-    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || buffer.size() > (1u << 20)) return layout;
+    const DWORD error = GetLastError();
+    if ((error != ERROR_INSUFFICIENT_BUFFER && error != ERROR_MORE_DATA) || buffer.size() > (1u << 20)) return layout;
     buffer.resize(buffer.size() * 2);
   }
   const auto* info = reinterpret_cast<const DRIVE_LAYOUT_INFORMATION_EX*>(buffer.data());

@@ -32,9 +32,9 @@ void overrideFirmware(FirmwareFacts& facts) {
   else if (!secureBoot.empty()) facts.secureBoot = secureBoot == "on";
 }
 
-void overrideDiskLayout(int diskNumber, DiskLayout& layout) {
+void overrideDiskLayout(int, DiskLayout& layout) {
   const std::string style = value("diskStyle");
-  if (diskNumber != 0 || style.empty()) return;
+  if (style.empty()) return;
   const std::uint64_t disk = std::uint64_t(64) << 30, espBytes = std::strtoull(value("espBytes").c_str(), nullptr, 10);
   layout = {};
   if (style == "mbr") {

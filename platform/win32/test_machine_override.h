@@ -1,8 +1,8 @@
 // What a test build is told about the machine instead of what Windows says: Wine has no
 // firmware, no partition table and no BitLocker, so the scenarios of the modern route describe
 // a machine in the section [testMachine] of StarSail.ini beside the program:
-//   firmware=uefi|bios  secureBoot=on|off  diskStyle=gpt|mbr  espBytes=N (GPT: an EFI system
-//   partition of N bytes as partition 1 of disk 0, the rest of the disk after it)
+//   firmware=uefi|bios  secureBoot=on|off  diskStyle=gpt|mbr  espBytes=N (the machine has one
+//   disk; GPT: an EFI system partition of N bytes as its partition 1, the rest after it)
 //   bitLockerC=off|on|suspended|converting|locked (any letter)  architecture=N
 // Keys left out keep Windows' answer. Built only into test builds (STARSAIL_TEST_MACHINE): in
 // a release each routine below does nothing.

@@ -10,9 +10,9 @@ SCENARIO=modern_images
 . "$(dirname "$0")/../lib.sh"
 . "$(dirname "$0")/../handoff_runner/scenario_lib.sh"
 . "$(dirname "$0")/../main_job.sh"
-trap 'stop_server; /usr/lib/wine/wineserver -k >/dev/null 2>&1' EXIT
 
 main_job_prefix modern_images win7
+trap 'stop_server; /usr/lib/wine/wineserver -k >/dev/null 2>&1' EXIT
 # The running Windows is a Home edition ("Core"): the image's second edition.
 "$WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion' /v EditionID /d Core /f >/dev/null 2>&1 ||
   die "cannot set the running edition"
@@ -57,7 +57,7 @@ expect_eq "partition style" "$(drive caption 标签EX_分区形式)" "GPT"
 expect_eq "firmware" "$(drive caption 标签EX_启动环境)" "UEFI · GPT · 安全启动：开启"
 drive caption 标签EX_存储与路线 | grep -q 'BitLocker：C:开启' || die "BitLocker: $(drive caption 标签EX_存储与路线)"
 drive caption 标签EX_存储与路线 | grep -q '可安装：WIM/ESD镜像$' || die "routes: $(drive caption 标签EX_存储与路线)"
-grep -aq 'machine: firmware UEFI, Secure Boot on, system disk 0 GPT, EFI system partition 1 of 104857600 bytes' \
+grep -aq 'machine: firmware UEFI, Secure Boot on, system disk [0-9]* GPT, EFI system partition 1 of 104857600 bytes' \
   "$C/StarSail/StarSail.log" || die "the log does not tell the machine's facts"
 
 step "the system list marks what this machine cannot take"

@@ -149,7 +149,9 @@ TEST_F(CheckSequenceTest, AHealthyMachinePassesEveryRow) {
   EXPECT_EQ(fake::machine().programCalls[0].commandLine, "SHOWDRIVE.EXE /?");
   EXPECT_EQ(fake::machine().programCalls[1].commandLine, "PECMD.EXE show -1:-1");
   for (const auto& call : fake::machine().programCalls) EXPECT_FALSE(call.hidden || call.wait) << call.commandLine;
-  EXPECT_EQ(fake::machine().consoleCalls, std::vector<std::string>{"omnifs32 info"});
+  // The disk probe, then the recovery environment of the machine's facts.
+  EXPECT_EQ(fake::machine().consoleCalls,
+            (std::vector<std::string>{"omnifs32 info", nativeSystemFolder() + "reagentc.exe /info"}));
 }
 
 TEST_F(CheckSequenceTest, NoNetworkFailsTheNetworkRowAndStillTriesTheCatalogue) {

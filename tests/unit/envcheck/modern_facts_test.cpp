@@ -6,6 +6,7 @@
 #include "envcheck/machine_routes.h"
 #include "envcheck/modern_facts.h"
 #include "util/codepage.h"
+#include "platform/files.h"
 #include "tests/fakes/fake_machine.h"
 
 namespace starsail {
@@ -39,7 +40,7 @@ class ModernFactsTest : public ::testing::Test {
     fake::machine().consolePrograms["reagentc.exe"] = [output](const std::string&) { return output; };
   }
   void reAgentXml(const std::string& text) {
-    const auto path = fake::hostPath("C:\\WINDOWS\\system32\\Recovery\\ReAgent.xml");
+    const auto path = fake::hostPath(nativeSystemFolder() + "Recovery\\ReAgent.xml");
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
   }
@@ -100,10 +101,10 @@ TEST_F(ModernFactsTest, RecoveryEnvironmentFromReagentcOrReAgentXml) {
   EXPECT_EQ(r.disk, 0);
   EXPECT_EQ(r.partition, 4);
   EXPECT_EQ(r.imagePath(), "\\\\?\\GLOBALROOT\\device\\harddisk0\\partition4\\Recovery\\WindowsRE\\winre.wim");
-  EXPECT_EQ(fake::machine().consoleCalls.back(), "C:\\WINDOWS\\system32\\reagentc.exe /info");
+  EXPECT_EQ(fake::machine().consoleCalls.back(), nativeSystemFolder() + "reagentc.exe /info");
 
   // Chinese Windows prints its console text in code page 936.
-  reagentc(toCodePage936("    Windows RE 状态:           已禁用\r\n    Windows RE 位置:\r\n"));
+  reagentc(toCodePage936("    Windows RE 状态：          已禁用\r\n    Windows RE 位置:\r\n"));
   r = gatherModernFacts('C').recovery;
   EXPECT_EQ(r.state, RecoveryState::disabled);
   EXPECT_EQ(r.location, "");
@@ -123,7 +124,7 @@ TEST_F(ModernFactsTest, RecoveryEnvironmentFromReagentcOrReAgentXml) {
   EXPECT_EQ(gatherModernFacts('C').recovery.state, RecoveryState::disabled);
 
   // Neither: no recovery environment on this machine.
-  std::filesystem::remove(fake::hostPath("C:\\WINDOWS\\system32\\Recovery\\ReAgent.xml"));
+  std::filesystem::remove(fake::hostPath(nativeSystemFolder() + "Recovery\\ReAgent.xml"));
   r = gatherModernFacts('C').recovery;
   EXPECT_EQ(r.state, RecoveryState::missing);
   EXPECT_EQ(r.imagePath(), "");

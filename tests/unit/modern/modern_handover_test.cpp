@@ -7,6 +7,7 @@
 #include "modern/edition_choice.h"
 #include "modern/edition_dialog.h"
 #include "modern/modern_handover.h"
+#include "platform/kit/events.h"
 #include "tests/fakes/fake_machine.h"
 #include "tests/fakes/headless_kit.h"
 #include "tests/support/test_wims.h"
@@ -42,7 +43,10 @@ class ModernHandOverTest : public ::testing::Test {
       shownRows.clear();
       for (int r = 1; r <= list.rowCount(); ++r) shownRows.push_back(list.cell(r, 1) + " | " + list.cell(r, 2));
       preselectedRow = list.value();
-      if (row == 0) return w.窗口EX_版本.fire(kit::event::itemClick, kit::event::captionClose);
+      if (row == 0) {
+        w.窗口EX_版本.fire(kit::event::itemClick, kit::event::captionClose);
+        return;
+      }
       list.setValue(row);
       w.按钮EX_安装此版本.fire(kit::event::click);
     };
