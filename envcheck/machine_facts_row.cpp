@@ -30,7 +30,10 @@ void markSystemItems(kit::Control systemList, const MachineRoutes& routes) {
     if (key.empty()) continue;
     std::string headers;
     const auto answer = askResolver(resolverUrl(settings().resolverBaseUrl, key, randomLetters(3)), headers);
-    if (!answer) continue;
+    if (!answer) {
+      logLine("system item " + std::to_string(item) + ": the resolver names no image for " + key);
+      continue;
+    }
     const ImageKind kind = imageKindOf(answer->fileName);
     if (routes.takes(kind)) continue;
     systemList.setElementText(item, 7, "无法安装");
