@@ -26,6 +26,8 @@ CheckPage checkPage() {
   page.diskInterface = w.标签EX_硬盘接口类型;
   page.activePartition = w.标签EX_活动分区;
   page.partitionStyle = w.标签EX_分区形式;
+  page.bootFacts = w.标签EX_启动环境;
+  page.storageFacts = w.标签EX_存储与路线;
   page.next = w.超级按钮EX_环境检测_下一步;
   page.recheck = w.超级按钮EX_环境检测_重新检测;
   page.systemList = w.图标列表框EX_系统列表;

@@ -7,10 +7,14 @@
 
 namespace starsail {
 
+std::optional<ResolverAnswer> askResolver(std::string_view resolverRequestUrl, std::string& responseHeaders) {
+  httpRequest(resolverRequestUrl, {.responseHeaders = &responseHeaders, .noRedirect = true});
+  return readResolverAnswer(responseHeaders);
+}
+
 ImageResolution resolveImage(std::string_view resolverRequestUrl) {
   ImageResolution resolution;
-  httpRequest(resolverRequestUrl, {.responseHeaders = &resolution.responseHeaders, .noRedirect = true});
-  const std::optional<ResolverAnswer> answer = readResolverAnswer(resolution.responseHeaders);
+  const std::optional<ResolverAnswer> answer = askResolver(resolverRequestUrl, resolution.responseHeaders);
   if (!answer) return resolution;
   resolution.location = answer->location;
   resolution.fileName = answer->fileName;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "download/resolver_answer.h"
+
 namespace starsail {
 
 inline constexpr std::string_view resolveFailedText = "获取下载链接失败，请检查网络后重试！";
@@ -18,6 +20,10 @@ struct ImageResolution {
   std::optional<std::uint64_t> size;    // what the image's server announces, when it does
   std::string digest;                   // published SHA-256; empty when none is published
 };
+
+// Asks the resolver at `resolverRequestUrl` without following its redirect: the image's address
+// and file name, and the raw answer in `responseHeaders`.
+std::optional<ResolverAnswer> askResolver(std::string_view resolverRequestUrl, std::string& responseHeaders);
 
 // Asks the resolver at `resolverRequestUrl` without following its redirect, then, when it
 // answered with an address and a usable name, asks the image's server for the size (HEAD) and

@@ -26,12 +26,15 @@ struct CheckPage {
   kit::Control diskInterface;    // "IDE" or "SATA"
   kit::Control activePartition;  // "C:"
   kit::Control partitionStyle;   // "GPT" or "MBR"
+  kit::Control bootFacts;        // "UEFI · GPT · 安全启动：开启"
+  kit::Control storageFacts;     // "恢复环境：已启用 · BitLocker：C:开启 · 可安装：WIM/ESD镜像"
   kit::Control next;
   kit::Control recheck;
   kit::Control systemList;       // loaded here while empty
   kit::Control status;           // the status button the catalogue load writes
-  // Asked at the end of the hardware row, once the facts above are in place: the row's words
-  // when a reinstall could not be staged on this machine, empty when it could.
+  // Asked in the hardware row once the facts above are in place, where the machine's facts
+  // leave the Ghost route open: the row's words when the DOS hand-off could not be staged on
+  // this machine, empty when it could.
   std::function<std::string()> reinstallCheck;
 };
 

@@ -10,6 +10,7 @@
 #include "envcheck/disk_facts.h"
 #include "envcheck/disk_tools.h"
 #include "envcheck/engine_unpack.h"
+#include "envcheck/machine_facts_row.h"
 #include "envcheck/network_probe.h"
 #include "envcheck/probe_readers.h"
 #include "envcheck/store_root.h"
@@ -76,7 +77,7 @@ void checkSoftware(CheckPage& page, const SystemInfoQuery& system) {
 }
 
 // False when the disk probe printed nothing: the run then ends without the next button.
-bool checkHardware(CheckPage& page) {
+bool checkHardware(CheckPage& page, MachineRoutes& routes) {
   beginRow(page.hardware);
   if (const auto root = chooseImageStoreRoot(page.systemDrive.caption())) {
     appState().imageStoreRoot = *root;
@@ -99,17 +100,7 @@ bool checkHardware(CheckPage& page) {
   if (!active.empty()) page.activePartition.setCaption(active);
   else page.hardware.message.setCaption("无法获取活动分区");
   page.hardware.progress.setValue(80);
-  if (isGptDisk(0) == 1) {
-    page.partitionStyle.setCaption("GPT");
-    page.hardware.message.setCaption("暂不支持在GPT分区下安装");
-  } else {
-    page.partitionStyle.setCaption("MBR");
-  }
-  page.hardware.progress.setValue(90);
-  if (page.reinstallCheck) {
-    const std::string why = page.reinstallCheck();
-    if (!why.empty() && page.hardware.message.caption().empty()) page.hardware.message.setCaption(why);
-  }
+  routes = showMachineFacts(page, isGptDisk(0) == 1);
   finishRow(page.hardware);
   return true;
 }
@@ -147,9 +138,11 @@ void runEnvironmentCheck(CheckPage page) {
   checkNetwork(page);
   if (workersToStop()) return;
   checkSoftware(page, system);
-  if (workersToStop() || !checkHardware(page)) return;
+  MachineRoutes routes;
+  if (workersToStop() || !checkHardware(page, routes)) return;
   page.next.setDisabled(false);
   page.recheck.setDisabled(false);
+  markSystemItems(page.systemList, routes);
 }
 
 }  // namespace starsail

@@ -15,6 +15,10 @@ std::string programFolder();
 // The whole content of a file; nothing when it cannot be read.
 std::optional<std::string> readWholeFile(std::string_view path);
 
+// `count` bytes of a file from byte `offset`; nothing when the file cannot be opened or holds
+// fewer bytes there.
+std::optional<std::string> readFileRange(std::string_view path, std::uint64_t offset, std::size_t count);
+
 // Reads a file from its start in pieces of at most `chunkSize` bytes, handing each to `sink`
 // in order; a sink that returns false stops the reading. True when the file was read to its end.
 bool readFileChunks(std::string_view path, std::size_t chunkSize, const std::function<bool(std::string_view)>& sink);

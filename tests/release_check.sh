@@ -43,6 +43,10 @@ marker=$(printf 'STARSAIL STAND-IN PAYLOAD' | od -An -tx1 | tr -d ' \n')
 stand_ins=$(awk -v marker="$marker" '$1 == 10 && index($6, marker) == 1 { print $2 }' <<<"$listing" | tr '\n' ' ')
 [ -z "$stand_ins" ] || fail "the release embeds stand-ins: $stand_ins"
 
+# Only a test build can be told what machine it runs on ([testMachine] of StarSail.ini).
+python3 -c 'import sys; sys.exit(1 if "testMachine".encode("utf-16-le") in open(sys.argv[1], "rb").read() else 0)' "$EXE" ||
+  fail "the release reads a described test machine ([testMachine])"
+
 # Windows 2000 and XP must be able to load it and every program it carries: no import that
 # only Vista and later export.
 for program in "$EXE" "$(dirname "$EXE")"/../payload/*.[eE][xX][eE]; do

@@ -1,8 +1,10 @@
 #include "download/page/download_page.h"
 
 #include "download/page/download_session.h"
+#include "download/image_kind.h"
 #include "handoff/one_at_a_time.h"
 #include "handoff/restore_image.h"
+#include "modern/modern_handover.h"
 #include "platform/kit/message_box.h"
 #include "platform/log.h"
 
@@ -65,6 +67,11 @@ void handOverImage() {
   std::string systemDrive = page.systemDrive.caption();
   std::string targetDrive = systemDrive;
   std::string imagePath = session.imagePath;
+  if (imageKindOf(imagePath) == ImageKind::modern) {
+    logLine("download of \"" + imagePath + "\" handed to the modern route");
+    handOverModernImage(imagePath, systemDrive.empty() ? 'C' : systemDrive[0]);
+    return;
+  }
   logLine("download of \"" + imagePath + "\" handed to the reinstall");
   handOverRoutine()(bootPartition, systemDrive, targetDrive, imagePath, page.diskInterface.caption(), 1);
 }

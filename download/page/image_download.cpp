@@ -4,6 +4,7 @@
 #include "download/page/download_session.h"
 #include "download/random_text.h"
 #include "download/resolver_answer.h"
+#include "envcheck/machine_routes.h"
 #include "platform/disks.h"
 #include "platform/files.h"
 #include "platform/kit/message_box.h"
@@ -75,6 +76,11 @@ void applyResolution(int generation, ImageResolution resolution) {
     return;
   }
   page.imageName.setCaption(session.resolution.fileName);
+  if (const std::string refusal = routeRefusalFor(session.resolution.fileName); !refusal.empty()) {
+    reportDownloadProblem("无法安装", "本机无法安装此镜像：" + refusal,
+                          "download refused: " + session.resolution.fileName + ": " + refusal);
+    return;
+  }
   session.imagePath = imagePathOf(page.folder.caption(), session.resolution.fileName);
   session.handedOver = false;
   if (pathExists(session.imagePath) && offerExistingImage()) return;
@@ -90,12 +96,6 @@ void startImageDownload() {
   if (state.selectedSystem.empty()) {
     kit::countdownBox("提示:", "未选择要安装的操作系统，正在返回到操作系统选择界面...", {"确定"}, 6000);
     showWizardStep(2);
-    return;
-  }
-  // An image that could not be installed here is not worth its download.
-  if (!state.reinstallRefusal.empty()) {
-    logLine("download refused: " + state.reinstallRefusal);
-    kit::showNotice(state.reinstallRefusal);
     return;
   }
   showWizardStep(3);

@@ -34,4 +34,16 @@ std::optional<std::string> readWholeFile(std::string_view path) {
   return bytes;
 }
 
+std::optional<std::string> readFileRange(std::string_view path, std::uint64_t offset, std::size_t count) {
+  win32::UniqueHandle file(CreateFileW(win32::wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  LARGE_INTEGER at{};
+  at.QuadPart = LONGLONG(offset);
+  if (!file || count > 0x7FFFFFFF || !SetFilePointerEx(file.get(), at, nullptr, FILE_BEGIN)) return std::nullopt;
+  std::string bytes(count, '\0');
+  DWORD done = 0;
+  if (count && (!ReadFile(file.get(), bytes.data(), DWORD(count), &done, nullptr) || done != count)) return std::nullopt;
+  return bytes;
+}
+
 }  // namespace starsail

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/win32/wide.h"
+#include "platform/win32/wmi_query.h"
 #include "platform/wmi.h"
 
 namespace starsail {
@@ -127,11 +128,12 @@ bool connectWmi(std::string_view nameSpace, ComPtr<IWbemServices>& services) {
 
 }  // namespace
 
-WmiValue queryWmiProperty(std::string_view query, std::string_view property) {
-  WmiValue holder = std::int32_t(0);
+std::optional<WmiValue> queryWmiPropertyIn(std::string_view nameSpace, std::string_view query,
+                                           std::string_view property) {
+  std::optional<WmiValue> holder;
   ComScope com;
   ComPtr<IWbemServices> services;
-  if (!connectWmi("root\\CIMV2", services)) return holder;
+  if (!connectWmi(nameSpace, services)) return holder;
   ComPtr<IEnumWbemClassObject> instances;
   Bstr language("WQL"), text(query);
   if (FAILED(services->ExecQuery(language.get(), text.get(), WBEM_FLAG_FORWARD_ONLY | WBEM_FLAG_RETURN_IMMEDIATELY,
@@ -147,6 +149,10 @@ WmiValue queryWmiProperty(std::string_view query, std::string_view property) {
     if (SUCCEEDED(instance->Get(name.c_str(), 0, value.get(), nullptr, nullptr))) holder = valueOf(*value.get());
   }
   return holder;
+}
+
+WmiValue queryWmiProperty(std::string_view query, std::string_view property) {
+  return queryWmiPropertyIn("root\\CIMV2", query, property).value_or(std::int32_t(0));
 }
 
 }  // namespace starsail

@@ -16,6 +16,16 @@ std::optional<std::string> readWholeFile(std::string_view path) {
   return bytes.str();
 }
 
+std::optional<std::string> readFileRange(std::string_view path, std::uint64_t offset, std::size_t count) {
+  std::ifstream in(fake::hostPath(path), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes(count, '\0');
+  in.seekg(std::streamoff(offset));
+  in.read(bytes.data(), std::streamsize(count));
+  if (!in || std::size_t(in.gcount()) != count) return std::nullopt;
+  return bytes;
+}
+
 }  // namespace starsail
 
 namespace starsail {

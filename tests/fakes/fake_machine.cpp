@@ -78,6 +78,11 @@ void resetMachine() {
   m.wmiUp = true;
   m.wmiQueries.clear();
   m.userName = "tester";
+  m.firmware = {FirmwareType::bios, std::nullopt};
+  m.diskLayouts.clear();
+  m.bitLocker.clear();
+  m.nativeArchitecture = 9;
+  m.editionId = "Professional";
   addDrive('C', DriveFacts{});
 }
 

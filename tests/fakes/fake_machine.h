@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/http.h"
+#include "platform/machine_facts.h"
 #include "platform/system.h"
 #include "platform/wmi.h"
 
@@ -134,6 +135,15 @@ struct Machine {
   bool testMachine = true;  // false: the machine behaves as a real one with a real boot disk
   bool wow64 = false;       // a 32-bit program on 64-bit Windows
   LocalTime clock{2026, 12, 15, 9, 30, 5};  // the local time, fixed unless a test moves it
+
+  // How the machine starts, its partition tables by disk number (a disk without one cannot be
+  // read), BitLocker by upper-case letter (a letter without a state is not encrypted) and the
+  // processor as the machine has it.
+  FirmwareFacts firmware{FirmwareType::bios, std::nullopt};
+  std::map<int, DiskLayout> diskLayouts;
+  std::map<char, BitLockerState> bitLocker;
+  int nativeArchitecture = 9;
+  std::string editionId = "Professional";  // the registry's EditionID
 
   std::recursive_mutex lock;  // guards the records against worker threads
 };

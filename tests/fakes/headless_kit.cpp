@@ -62,7 +62,7 @@ bool interactionEnded() {
   return fake::kit().interactionEnded;
 }
 
-void loadWindow(WindowModel& window, bool /*modal*/) {
+void loadWindow(WindowModel& window, bool modal) {
   {
     ModelGuard guard(modelLock());
     fake::kit().loadedWindows.push_back(window.name());
@@ -73,6 +73,14 @@ void loadWindow(WindowModel& window, bool /*modal*/) {
     fake::kit().windows.try_emplace(reinterpret_cast<NativeHandle>(window.native));
   }
   window.created();
+  if (!modal) return;
+  std::function<void()> script;
+  {
+    ModelGuard guard(modelLock());
+    const auto found = fake::kit().modalScripts.find(window.name());
+    if (found != fake::kit().modalScripts.end()) script = found->second;
+  }
+  if (script) script();
 }
 
 void destroyWindow(WindowModel& window) {

@@ -54,6 +54,10 @@ struct Kit {
   // Every picture given to a control, in order: (control name, picture bytes).
   std::vector<std::pair<std::string, std::string>> pictures;
 
+  // What the user does in a modal window once it is up, by the window's name; the load returns
+  // after it. A window without a script returns at once, as if closed unanswered.
+  std::map<std::string, std::function<void()>> modalScripts;
+
   bool shellTakesIcons = true;  // false: the notification area refuses every icon
   std::vector<ShellNotice> shellNotices;
   std::map<kit::NativeHandle, HeadlessWindow> windows;

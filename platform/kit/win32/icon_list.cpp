@@ -231,6 +231,26 @@ void placeButton(HWND panel) {
     }
 }
 
+// An item's button caption may change after the item was added (the check marks what the
+// machine cannot install): the button follows its element 7.
+void refreshButtonCaption(ControlState& c, HWND panel) {
+  HWND button = GetWindow(panel, GW_CHILD);
+  if (!button) return;
+  std::wstring caption;
+  {
+    ModelGuard guard(modelLock());
+    const int item = partNumberOf(panel);
+    if (item < 1 || item > int(c.iconItems.size())) return;
+    const auto& texts = c.iconItems[size_t(item - 1)].texts;
+    auto it = texts.find(buttonElement);
+    if (it == texts.end()) return;
+    caption = wide(it->second);
+  }
+  wchar_t shown[256] = L"";
+  GetWindowTextW(button, shown, 256);
+  if (caption != shown) SetWindowTextW(button, caption.c_str());
+}
+
 }  // namespace
 
 void applyIconItems(ControlState& c) {
@@ -254,6 +274,7 @@ void applyIconItems(ControlState& c) {
   for (size_t item = panels.size() + 1; item <= count; ++item) panels.push_back(makePanel(c, list, int(item)));
   placeItems(list);
   for (HWND panel : panels) {
+    refreshButtonCaption(c, panel);
     placeButton(panel);
     InvalidateRect(panel, nullptr, FALSE);
   }

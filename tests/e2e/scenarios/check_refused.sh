@@ -23,16 +23,17 @@ expect_tint "the hardware row" 图片框EX9 red
 expect_eq "the hardware row's words" "$(drive caption 标签EX19)" "未找到系统启动文件"
 
 drive click 超级按钮EX_环境检测_下一步 || die "cannot go to the system list"
-drive caption "图标列表框EX_系统列表#1#7" 60 >/dev/null || die "the system list is empty"
-STATE_BEFORE=$(drive caption 标签EX_状态)
+# The Ghost items say so on the list, and a press tells the whole reason and downloads nothing.
+drive wait-caption "图标列表框EX_系统列表#1#7" 无法安装 60 >/dev/null ||
+  die "the item is not marked: $(drive caption "图标列表框EX_系统列表#1#7")"
 drive click "图标列表框EX_系统列表#1#7" || die "cannot press the item's button"
 expect_eq "the refusal" "$(drive box 30)" \
-  "温馨提示|未在活动分区上找到系统启动文件，无法添加启动项，请检查活动分区后重试！|我知道了"
+  "温馨提示|本机无法安装此镜像：未在活动分区上找到系统启动文件，无法添加启动项，请检查活动分区后重试！|我知道了"
 drive answer 我知道了 >/dev/null || die "cannot close the refusal"
-expect_eq "the download page's state" "$(drive caption 标签EX_状态)" "$STATE_BEFORE"
-grep -q "down.php" "$OUT/server-$SCENARIO.log" && die "the resolver was asked for a link"
-grep -aq "download refused: 未在活动分区上找到系统启动文件" "$WINEPREFIX/drive_c/StarSail/StarSail.log" ||
+expect_eq "the download page's state" "$(drive caption 标签EX_状态)" "无法安装"
+grep -aq "download refused: .*未在活动分区上找到系统启动文件" "$WINEPREFIX/drive_c/StarSail/StarSail.log" ||
   die "the log does not tell the refused download"
+grep -aq "download started" "$WINEPREFIX/drive_c/StarSail/StarSail.log" && die "a download was started"
 echo "ok: no download for a machine that cannot take the reinstall"
 drive click "mainWindow/窗口EX1#3" && drive answer 确定 20 >/dev/null || die "cannot end the program"
 wait_program_exit 30

@@ -217,16 +217,15 @@ TEST_F(DownloadPageTest, AnImageAlreadyThereIsOfferedForInstallation) {
   EXPECT_EQ(appState().taskParam.szFilename(), "Win7 x64.GHO");
 }
 
-// The check found that a reinstall could not be staged here: no image is downloaded for nothing.
-TEST_F(DownloadPageTest, NoDownloadWhileTheCheckSaysTheReinstallCannotBeStaged) {
+// The check found that the DOS hand-off could not be staged here: a Ghost image is not
+// downloaded for nothing (the resolver names its kind); the words are the check's.
+TEST_F(DownloadPageTest, NoGhostImageIsDownloadedWhileTheCheckSaysTheHandOffCannotBeStaged) {
   appState().reinstallRefusal = "当前为开发版本，未包含系统重装所需的引导文件，无法执行此操作！";
-  w.选择夹EX_一键重装.setValue(2);  // the system list
   startAndResolve();
   ASSERT_EQ(fake::kit().boxes.size(), 1u);
-  EXPECT_EQ(fake::kit().boxes[0].text, appState().reinstallRefusal);
-  EXPECT_TRUE(fake::machine().httpExchanges.empty());
+  EXPECT_EQ(fake::kit().boxes[0].text, "本机无法安装此镜像：" + appState().reinstallRefusal);
+  EXPECT_EQ(w.标签EX_状态.caption(), "无法安装");
   EXPECT_TRUE(engine->calls.empty());
-  EXPECT_EQ(w.选择夹EX_一键重装.value(), 2);
 }
 
 TEST_F(DownloadPageTest, AnEmptyDownloadFolderIsRefused) {

@@ -30,7 +30,7 @@ namespace {
   X(hwPicture, pictureBox) X(cloud, superButton) X(engineStatus, superButton) X(systemName, label)      \
   X(systemBitness, label) X(systemDrive, label) X(storeRoot, label) X(diskInterface, label)             \
   X(activePartition, label) X(partitionStyle, label) X(recheck, superButton) X(systemList, iconList)    \
-  X(status, superButton)
+  X(status, superButton) X(bootFacts, label) X(storageFacts, label)
 
 const kit::ControlSpec pageControls[] = {
 #define ROW(name, kind) {#name, kit::Kind::kind, "", 0, 0, 0, 10, 10, ""},
@@ -99,6 +99,8 @@ class CheckSequenceTest : public ::testing::Test {
     p.diskInterface = c("diskInterface");
     p.activePartition = c("activePartition");
     p.partitionStyle = c("partitionStyle");
+    p.bootFacts = c("bootFacts");
+    p.storageFacts = c("storageFacts");
     p.next = c("next");
     p.recheck = c("recheck");
     p.systemList = c("systemList");
@@ -147,7 +149,9 @@ TEST_F(CheckSequenceTest, AHealthyMachinePassesEveryRow) {
   EXPECT_EQ(fake::machine().programCalls[0].commandLine, "SHOWDRIVE.EXE /?");
   EXPECT_EQ(fake::machine().programCalls[1].commandLine, "PECMD.EXE show -1:-1");
   for (const auto& call : fake::machine().programCalls) EXPECT_FALSE(call.hidden || call.wait) << call.commandLine;
-  EXPECT_EQ(fake::machine().consoleCalls, std::vector<std::string>{"omnifs32 info"});
+  // The disk probe, then the recovery environment of the machine's facts.
+  EXPECT_EQ(fake::machine().consoleCalls,
+            (std::vector<std::string>{"omnifs32 info", nativeSystemFolder() + "reagentc.exe /info"}));
 }
 
 TEST_F(CheckSequenceTest, NoNetworkFailsTheNetworkRowAndStillTriesTheCatalogue) {
@@ -215,16 +219,25 @@ TEST_F(CheckSequenceTest, EmptyProbeOutputEndsTheRunWithTheMessage) {
   EXPECT_EQ(c("diskInterface").caption(), "");
 }
 
+// A GPT disk takes WIM and ESD images: the row passes and says so; it fails only when the
+// machine can take no image at all (UEFI without an EFI system partition).
 TEST_F(CheckSequenceTest, AGptDiskIsReportedAndTheUserMayGoOn) {
   std::string disk(1024, '\0');
   disk.replace(512, 8, "EFI PART");
   fake::machine().physicalDisks[0] = disk;
   run();
   EXPECT_EQ(c("partitionStyle").caption(), "GPT");
-  EXPECT_EQ(c("hwMessage").caption(), "暂不支持在GPT分区下安装");
-  EXPECT_EQ(picture("hwPicture"), art("fail.png"));
+  EXPECT_EQ(c("hwMessage").caption(), "");
+  EXPECT_EQ(picture("hwPicture"), art("ok.png"));
+  EXPECT_NE(c("storageFacts").caption().find("可安装：WIM/ESD镜像"), std::string::npos);
   EXPECT_FALSE(c("next").disabled());
   EXPECT_FALSE(c("recheck").disabled());
+
+  fake::machine().firmware = {FirmwareType::uefi, true};
+  run();
+  EXPECT_EQ(c("hwMessage").caption(), "未找到EFI系统分区，无法写入启动文件");
+  EXPECT_EQ(picture("hwPicture"), art("fail.png"));
+  EXPECT_FALSE(c("next").disabled());
 }
 
 // A machine the reinstall could not be staged on says so at the check, before any download;
