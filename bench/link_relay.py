@@ -78,6 +78,8 @@ class Flow:
         self.arrivals = collections.deque()  # (time, bytes) on their way to the client
         self.arrived = asyncio.Event()
         self.drained = asyncio.Event()
+        self.carried = 0
+        self.first_sent = None
 
     async def run(self):
         host, port = self.link.upstream
@@ -99,6 +101,11 @@ class Flow:
             return
         self.closed = True
         self.link.flows.remove(self)
+        if self.link.log:
+            m = self.link.measure
+            at = (lambda t: "%.3f" % (t - m.first) if t is not None and m.first is not None else "-")
+            print("flow opened=%s first=%s closed=%s bytes=%d" % (at(self.opened), at(self.first_sent), at(time.monotonic()),
+                                                                  self.carried), file=self.link.log, flush=True)
         for w in (self.client_writer, self.server_writer):
             w.close()
 
@@ -175,6 +182,9 @@ class Flow:
         self.tokens -= n
         self.in_flight += n
         self.last_sent = now
+        self.carried += n
+        if self.first_sent is None:
+            self.first_sent = now
         self.acks.append((now + self.link.rtt, n))
         arrival = now + self.link.rtt / 2
         self.arrivals.append((arrival, data))
@@ -190,8 +200,9 @@ class Flow:
 
 
 class Link:
-    def __init__(self, upstream, rtt, conn_rate, line_rate):
+    def __init__(self, upstream, rtt, conn_rate, line_rate, log):
         self.upstream = upstream
+        self.log = log
         self.rtt, self.conn_rate, self.line_rate = rtt, conn_rate, line_rate
         self.flows = []
         self.measure = Measure(line_rate)
@@ -253,9 +264,11 @@ async def main():
     parser.add_argument("--rtt", type=float, required=True)
     parser.add_argument("--conn-rate", type=float, required=True)
     parser.add_argument("--line-rate", type=float, required=True)
+    parser.add_argument("--log", help="a line per connection when it ends: times from the first, bytes carried")
     a = parser.parse_args()
     host, port = a.upstream.rsplit(":", 1)
-    link = Link((host, int(port)), a.rtt, a.conn_rate, a.line_rate)
+    log = open(a.log, "a") if a.log else None
+    link = Link((host, int(port)), a.rtt, a.conn_rate, a.line_rate, log)
     relay = await asyncio.start_server(link.accept, "127.0.0.1", 0)
     control = await asyncio.start_server(link.control, "127.0.0.1", 0)
     print(relay.sockets[0].getsockname()[1], flush=True)

@@ -71,7 +71,10 @@ void DownloadConnection::run() {
 
 bool DownloadConnection::awaitFirstAnswer() {
   std::unique_lock lock(run_.mutex_);
-  if (!attempt_.confirmed && attempt_.opening) {
+  // A resumed download knows its pieces from the journal: each answer is checked against it,
+  // so every connection asks for its piece at once.
+  if (attempt_.identity && attempt_.ranges) return true;
+  if (!attempt_.identity && attempt_.opening) {
     const FetchRequest head{run_.request_.url, run_.request_.referer, run_.request_.cookies, std::nullopt, std::nullopt, true};
     lock.unlock();
     IgnoredAnswer ignored;

@@ -2,8 +2,8 @@
 // offset, and takes the next piece until none is left; while other connections still work, it
 // waits for something to take over. It retries with growing pauses when the transfer fails,
 // and gives its piece up after too many failures in a row that got the piece no further.
-// Every connection but the opener first opens its way to the server and waits for the
-// opener's answer. Received bytes are written once the buffer is full or has held them for a
+// In a new download every connection but the opener first opens its way to the server and
+// waits for the opener's answer. Received bytes are written once the buffer is full or has held them for a
 // quarter of the checkpoint interval, so that the journal is never far behind the network.
 #pragma once
 #include <cstddef>
@@ -26,7 +26,7 @@ class DownloadConnection final : private FetchSink {
   enum class Next { moreWork, retry, quit };
 
   // Opens the connection while the opener's request is out, then waits for its answer: true
-  // when there are pieces to fetch.
+  // when there are pieces to fetch. At once true for a resumed download.
   bool awaitFirstAnswer();
   bool prepareRequest();
   // With the run's mutex held: a piece to fetch, waiting while others may yet leave one.

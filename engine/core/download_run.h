@@ -1,10 +1,11 @@
 // One download from start to completion, stop or failure, on the calling thread, with its
 // connections on threads of their own.
 //
-// An attempt begins with one request, the opener's. Its answer fixes what is being downloaded
-// (size, validators, whether byte ranges work) or, for a resumed download, confirms what the
-// journal recorded. The other connections open at the same time, so that they are ready to ask
-// for their pieces the moment that answer is in. A new download's first request asks for
+// A new download begins with one request, the opener's. Its answer fixes what is being
+// downloaded (size, validators, whether byte ranges work). The other connections open at the
+// same time, so that they are ready to ask for their pieces the moment that answer is in. A
+// resumed download asks for all its pieces at once; each answer must show the file the journal
+// recorded. A new download's first request asks for
 // everything from the start; once the size is known the file is cut into one equal piece per
 // connection, and the first request's piece is the first of them. A resumed download cuts what
 // is left the same way. A connection left without work takes over most of what the piece that
