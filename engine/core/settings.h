@@ -21,6 +21,7 @@ struct Settings {
   std::chrono::milliseconds checkpointInterval{500};  // checkpoint_ms: how often progress is made durable
   unsigned maxRestarts = 3;                          // max_restarts: starts over after the server's file changed
   std::uint32_t receiveBuffer = 512u << 10;          // receive_buffer_kib: per connection; bounds the bytes lost when a transfer is cut
+  bool operator==(const Settings&) const = default;
 };
 
 Settings parseSettings(std::string_view text);

@@ -48,6 +48,10 @@ TEST(Settings, TheLongestPauseIsNeverShorterThanTheFirst) {
   EXPECT_EQ(s.retryDelayMax, std::chrono::milliseconds(5000));
 }
 
+TEST(Settings, TheFileShippedWithTheEngineShowsTheDefaults) {
+  EXPECT_TRUE(loadSettings(XLDL_PACKAGE_SETTINGS) == Settings{});
+}
+
 TEST(Settings, AMissingFileGivesTheDefaults) {
   EXPECT_EQ(loadSettings("/nonexistent/xldl.ini").connections, 8u);
 }
