@@ -98,7 +98,10 @@ std::optional<std::size_t> SegmentTable::takeOver(int owner, const TakeOverRule&
     const double share = so <= 0 ? 0 : std::min(left, (left + st * rule.requestDelaySeconds) * so / (so + st));
     // The owner's time for the taker's part, in bytes the taker fetches meanwhile.
     const double gain = so <= 0 ? kNever : (left - share) * st / so;
-    if (gain < static_cast<double>(minGain)) continue;
+    // The owner's request runs on past the split point: what it has on its way by the time
+    // the taker's answer comes is fetched for nothing. A split must save more than that.
+    const double thrownAway = so * rule.requestDelaySeconds;
+    if (gain < std::max(static_cast<double>(minGain), thrownAway)) continue;
     const double finish = so <= 0 ? kNever : left / so;
     const Candidate candidate{i, finish, std::min(static_cast<std::uint64_t>(share), e.left() - 1)};
     if (!best || candidate.finishSeconds > best->finishSeconds ||

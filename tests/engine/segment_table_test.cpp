@@ -225,6 +225,18 @@ TEST(SegmentTable, InTheTailASplitSmallerThanTheFloorIsMade) {
   }
 }
 
+// A split cuts the owner's request short, and what the owner receives until the taker's answer
+// comes (its speed times the request delay) is fetched for nothing: the split must save more.
+TEST(SegmentTable, ASplitMustSaveMoreThanTheOwnerHasOnItsWay) {
+  for (const auto& [left, splits] : {std::pair{3 * kMiB / 2, false}, std::pair{2 * kMiB, true}}) {
+    SegmentTable table = SegmentTable::whole(left);
+    ASSERT_TRUE(take(table, 0, kMiB));
+    // Both at 2 MB/s, answers after 0.3 s: the owner has 600 000 bytes on its way.
+    const TakeOverRule rule{64 * kMiB, [](int) { return std::optional<double>(2e6); }, 2e6, 0.3, 256 * 1024, 2};
+    EXPECT_EQ(table.assign(1, rule).has_value(), splits) << left << " bytes left";
+  }
+}
+
 TEST(SegmentTable, AGivenUpPieceIsTakenWholeBeforeAnythingIsSplit) {
   SegmentTable table = SegmentTable::whole(8 * kMiB);
   ASSERT_TRUE(take(table, 0, kMiB));
