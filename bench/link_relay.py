@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """An emulated internet link between download clients and a server on loopback.
 
-    link_relay.py --upstream HOST:PORT --rtt SECONDS --conn-rate BYTES --line-rate BYTES
+    link_relay.py --upstream HOST:PORT --rtt SECONDS --conn-rate BYTES --line-rate BYTES [--log FILE]
 
 Every connection to the relay is carried to the upstream server as if over a long line (the
 kernel here has no netem, so this is done in user space):
@@ -18,7 +18,9 @@ takes them; what the line took counts as fetched, whether or not the client stil
 It prints the relay's port and then the port of its control socket, one per line. A client of
 the control socket sends one line: "reset" starts a new measurement, "stats" answers
 "fetched=BYTES t90=SECONDS" (the time from the first connection after the reset until a
-100 ms window first carried 90 % of the line; "-" while it has not).
+100 ms window first carried 90 % of the line; "-" while it has not). With --log, a line per
+connection as it ends: when it opened, first sent and closed (seconds from the first
+connection) and the bytes the line carried for it.
 """
 import argparse
 import asyncio
