@@ -11,7 +11,11 @@
 namespace starsail::engine::testing {
 namespace {
 
-using DownloadPlan = EngineFixture;
+class DownloadPlan : public EngineFixture {
+ protected:
+  // Held transfers are not given up as stalled while the test looks at the requests.
+  std::string settings() const override { return kTestSettings + "stall_timeout_seconds = 600\n"; }
+};
 
 TEST_F(DownloadPlan, TheOthersOpenBeforeTheFirstAnswerAndThenAskForEqualPieces) {
   const ServedFile file = servedFile(16 * kMiB, 3);
