@@ -2,7 +2,7 @@
 """A file server that holds every connection to a fixed rate, the way many mirrors do, so that
 a segmented download has something to gain. It serves one file with byte ranges, ETag and
 Last-Modified, and counts the body bytes its clients received: GET /sent answers the total so
-far, and GET /requests how many requests for the file it answered. Bytes still in its own send
+far, and GET /requests how many GET requests for the file it answered. Bytes still in its own send
 buffers, or written after a client went away, are not counted: only what the client's end of
 the connection acknowledged.
 
@@ -165,8 +165,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_small(416, "", [("Content-Range", f"bytes */{server.size}")])
             return
         first, last, partial = wanted
-        with server.requests_lock:
-            server.requests += 1
+        if with_body:  # a HEAD request fetches nothing
+            with server.requests_lock:
+                server.requests += 1
         if server.delay:
             time.sleep(server.delay)
         self.send_response(206 if partial else 200)

@@ -6,10 +6,10 @@ bytes_of() { numfmt --from=iec "$1"; }
 
 if [ "${BENCH_QUICK:-0}" = 1 ]; then
   default_large=128M default_throttle=8M default_resume=192M default_memory=256M default_digest=128M default_rounds=1
-  default_crowd_clients=10 default_crowd_size=16M
+  default_crowd_clients=10 default_crowd_size=16M default_link=32M
 else
   default_large=1G default_throttle=64M default_resume=1G default_memory=4G default_digest=1G default_rounds=3
-  default_crowd_clients=50 default_crowd_size=64M
+  default_crowd_clients=50 default_crowd_size=64M default_link=128M
 fi
 
 CONNECTIONS=${BENCH_CONNECTIONS:-8}                             # engine and aria2c (1..16)
@@ -25,5 +25,9 @@ SPLIT_DELAY=${BENCH_SPLIT_DELAY:-0.05}                           # 6. seconds be
 CROWD_CLIENTS=${BENCH_CROWD_CLIENTS:-$default_crowd_clients}      # 9. engines downloading at once
 CROWD_SIZE=$(bytes_of "${BENCH_CROWD_SIZE:-$default_crowd_size}")  # 9. the image they all fetch
 CROWD_SERVERS=${BENCH_CROWD_SERVERS:-nginx starsail-server}      # 9. served by these, one after the other
-PARTS=${BENCH_PARTS:-large_file throttled resume memory overfetch split_floor image_digest catalogue crowd wim_description}  # which of them, in order
+LINK_SIZE=$(bytes_of "${BENCH_LINK_SIZE:-$default_link}")         # 8. file over the emulated link
+LINK_RTTS=${BENCH_LINK_RTTS:-0.1 0.3}                            # 8. round trips in seconds, one run each
+LINK_CONN_RATE=$(bytes_of "${BENCH_LINK_CONN_RATE:-2M}")          # 8. bytes/s per connection
+LINK_LINE_RATE=${BENCH_LINK_LINE_RATE:-12500000}                 # 8. bytes/s of the shared line (100 Mbit/s)
+PARTS=${BENCH_PARTS:-large_file throttled resume memory overfetch split_floor image_digest catalogue link crowd wim_description}  # which of them, in order
 FETCH_TIMEOUT=${BENCH_TIMEOUT:-1800}                            # seconds for any one download

@@ -24,14 +24,21 @@ FailCode failCodeOf(const IoError& error) {
   return error.kind == IoFailure::noSpace ? FailCode::noSpace : FailCode::write;
 }
 
+// The sink of a HEAD request: nothing in it is kept.
+class IgnoredAnswer final : public FetchSink {
+  bool onHead(const HttpHead&) override { return true; }
+  bool onData(const std::uint8_t*, std::size_t) override { return false; }
+};
+
 }  // namespace
 
-DownloadConnection::DownloadConnection(DownloadRun& run, int id)
-    : run_(run), attempt_(run.attempt_), id_(id), session_(transportSettingsOf(run.settings_)), buffer_(kBufferSize) {}
+DownloadConnection::DownloadConnection(DownloadRun& run, int id, bool opener)
+    : run_(run), attempt_(run.attempt_), id_(id), opener_(opener), session_(transportSettingsOf(run.settings_)), buffer_(kBufferSize) {}
 
 void DownloadConnection::run() {
   unsigned failures = 0;
-  while (prepareRequest()) {
+  const bool work = opener_ || awaitFirstAnswer();
+  while (work && prepareRequest()) {
     const FetchResult result = fetch();
     if (headAccepted_) {
       writeBuffered();  // what arrived before a drop is good data: keep it
@@ -58,7 +65,27 @@ void DownloadConnection::run() {
   }
   std::lock_guard lock(run_.mutex_);
   if (segment_) attempt_.table->release(*segment_);
+  if (opener_) attempt_.opening = false;
   run_.workChanged();
+}
+
+bool DownloadConnection::awaitFirstAnswer() {
+  std::unique_lock lock(run_.mutex_);
+  // A resumed download knows its pieces from the journal: each answer is checked against it,
+  // so every connection asks for its piece at once.
+  if (attempt_.identity && attempt_.ranges) return true;
+  if (!attempt_.identity && attempt_.opening) {
+    const FetchRequest head{run_.request_.url, run_.request_.referer, run_.request_.cookies, std::nullopt, std::nullopt, true};
+    lock.unlock();
+    IgnoredAnswer ignored;
+    session_.fetch(head, ignored, *run_.cancel_);  // its answer is of no interest, only its connection
+    lock.lock();
+  }
+  run_.workChanged_.wait(lock, [this] {
+    return run_.cancel_->cancelled() || attempt_.fatal != FailCode::none || attempt_.restartWanted || attempt_.confirmed ||
+           !attempt_.opening;
+  });
+  return attempt_.confirmed && attempt_.ranges;
 }
 
 bool DownloadConnection::prepareRequest() {
@@ -69,13 +96,11 @@ bool DownloadConnection::prepareRequest() {
   transientCode_ = FailCode::network;
   if (!attempt_.identity) {
     if (run_.cancel_->cancelled()) return false;
-    // The first request of a new download: a first piece, which is the whole file when the
-    // server cannot do ranges. Nothing it fetches is left for another connection.
+    // The first request of a new download: everything from the start, so that no round trip
+    // is lost between the answer and the first piece. Once the size is known its piece ends
+    // where the next connection's begins.
     bufferOffset_ = 0;
-    if (!attempt_.rangeRefused) {
-      request_.first = 0;
-      request_.last = run_.settings_.minSegment - 1;
-    }
+    if (!attempt_.rangeRefused) request_.first = 0;
     return true;
   }
   if (!takeWork(lock)) return false;
@@ -101,7 +126,10 @@ bool DownloadConnection::takeWork(std::unique_lock<std::mutex>& lock) {
     const auto now = Clock::now();
     const TakeOverRule rule{run_.settings_.minSegment,
                             [this, now](int owner) { return attempt_.pace.speed(owner, now); },
-                            attempt_.pace.expectedSpeed(id_, now), attempt_.pace.expectedRequestDelay(id_)};
+                            attempt_.pace.expectedSpeed(id_, now),
+                            attempt_.pace.expectedRequestDelay(id_),
+                            run_.settings_.tailSplit,
+                            run_.settings_.connections / 2};
     if (const auto given = table.assign(id_, rule)) {
       segment_ = given->index;
       furthest_ = table.segment(given->index).next;
@@ -186,7 +214,7 @@ DownloadConnection::Judgement DownloadConnection::judge(const HttpHead& head, Fa
   }
   if (!attempt_.confirmed) {
     attempt_.confirmed = true;  // the journal's file is still the server's file
-    run_.changed_.notify_all();
+    run_.workChanged();
   }
   return Judgement::accept;
 }
@@ -209,11 +237,8 @@ DownloadConnection::Judgement DownloadConnection::judgeFirstAnswer(const HttpHea
   // The only piece there is; an empty file has none to take.
   if (const auto given = attempt_.table->assign(id_, TakeOverRule{})) segment_ = given->index;
   furthest_ = 0;
-  if (segment_ && attempt_.ranges && request_.last) {
-    // This request ends with the first piece; the rest is cut into a piece per connection.
-    attempt_.table->splitAt(*segment_, *request_.last + 1);
-    attempt_.table->plan(run_.settings_.connections, run_.settings_.minSegment);
-  }
+  // One equal piece per connection; this request's is the first.
+  if (segment_ && attempt_.ranges) attempt_.table->plan(run_.settings_.connections, run_.settings_.minSegment);
   run_.progress_.setTotal(identity.size);
   if (identity.size) {
     run_.progress_.setCreatingFile(true);
@@ -227,7 +252,7 @@ DownloadConnection::Judgement DownloadConnection::judgeFirstAnswer(const HttpHea
     run_.progress_.setCreatingFile(false);
   }
   attempt_.confirmed = true;
-  run_.changed_.notify_all();
+  run_.workChanged();
   return Judgement::accept;
 }
 
@@ -242,10 +267,12 @@ bool DownloadConnection::onData(const std::uint8_t* data, std::size_t size) {
     // Claimed at once, so that no split lands in bytes this connection already has.
     claimed = table.claim(*segment_, size);
     attempt_.pace.received(id_, size, Clock::now());
-    // The piece was cut short under a running request: what follows is another's.
-    const std::uint64_t pieceEnd = table.segment(*segment_).end;
-    cutShort = claimed < size || (table.unclaimed(*segment_) == 0 && request_.last && pieceEnd <= *request_.last);
+    // The piece ends before what the running request asked for: what follows is another's.
+    const std::uint64_t askedEnd = request_.last ? *request_.last + 1 : attempt_.identity->size.value_or(SegmentTable::kUnknownEnd);
+    cutShort = claimed < size || (table.unclaimed(*segment_) == 0 && table.segment(*segment_).end < askedEnd);
   }
+  const auto now = Clock::now();
+  if (buffered_ == 0) bufferSince_ = now;
   for (std::size_t left = static_cast<std::size_t>(claimed); left > 0;) {
     const std::size_t n = std::min(left, buffer_.size() - buffered_);
     std::memcpy(buffer_.data() + buffered_, data, n);
@@ -254,6 +281,9 @@ bool DownloadConnection::onData(const std::uint8_t* data, std::size_t size) {
     left -= n;
     if (buffered_ == buffer_.size() && !writeBuffered()) return false;
   }
+  // A slow transfer fills its buffer late: bytes held back from the disk are bytes the journal
+  // cannot record, and a crash would fetch them again.
+  if (buffered_ > 0 && now - bufferSince_ >= run_.settings_.checkpointInterval / 4 && !writeBuffered()) return false;
   return !cutShort;
 }
 

@@ -2,6 +2,9 @@
 // offset, and takes the next piece until none is left; while other connections still work, it
 // waits for something to take over. It retries with growing pauses when the transfer fails,
 // and gives its piece up after too many failures in a row that got the piece no further.
+// In a new download every connection but the opener first opens its way to the server and
+// waits for the opener's answer. Received bytes are written once the buffer is full or has held them for a
+// quarter of the checkpoint interval, so that the journal is never far behind the network.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -15,13 +18,16 @@ namespace starsail::engine {
 
 class DownloadConnection final : private FetchSink {
  public:
-  DownloadConnection(DownloadRun& run, int id);
+  DownloadConnection(DownloadRun& run, int id, bool opener);
   void run();
 
  private:
   enum class Judgement { accept, retry, restart, fatal };
   enum class Next { moreWork, retry, quit };
 
+  // Opens the connection while the opener's request is out, then waits for its answer: true
+  // when there are pieces to fetch. At once true for a resumed download.
+  bool awaitFirstAnswer();
   bool prepareRequest();
   // With the run's mutex held: a piece to fetch, waiting while others may yet leave one.
   bool takeWork(std::unique_lock<std::mutex>& lock);
@@ -41,12 +47,14 @@ class DownloadConnection final : private FetchSink {
   DownloadRun& run_;
   DownloadRun::Attempt& attempt_;
   const int id_;
+  const bool opener_;
   HttpSession session_;
   std::optional<std::size_t> segment_;
   std::uint64_t furthest_ = 0;  // the piece's furthest `next` so far
   std::vector<std::uint8_t> buffer_;
   std::size_t buffered_ = 0;
   std::uint64_t bufferOffset_ = 0;  // the file offset of buffer_[0]
+  ConnectionPace::Clock::time_point bufferSince_;  // when its first byte came
 
   // The current fetch.
   FetchRequest request_;

@@ -129,16 +129,12 @@ DownloadRun::AttemptEnd DownloadRun::runAttempt(std::unique_lock<std::mutex>& lo
     attempt_.table->plan(settings_.connections, settings_.minSegment);  // resumed: a piece for each
   }
 
-  spawnConnection();  // the first request, alone until its answer is accepted
-  bool othersStarted = false;
-  auto othersDue = [&] { return attempt_.confirmed && attempt_.ranges && !othersStarted && !cancel_->cancelled(); };
+  attempt_.opening = true;
+  spawnConnection(true);
+  for (unsigned i = 1; i < settings_.connections; ++i) spawnConnection(false);
   auto nextLook = ConnectionPace::Clock::now() + settings_.checkpointInterval;
   while (attempt_.running > 0) {
-    changed_.wait_until(lock, nextLook, [&] { return attempt_.running == 0 || othersDue(); });
-    if (othersDue()) {
-      for (unsigned i = 1; i < settings_.connections; ++i) spawnConnection();
-      othersStarted = true;
-    }
+    changed_.wait_until(lock, nextLook, [&] { return attempt_.running == 0; });
     if (ConnectionPace::Clock::now() >= nextLook) {
       checkpoint(lock);
       watch();
@@ -172,13 +168,13 @@ void DownloadRun::watch() {
   workChanged();  // speeds have moved on: connections waiting for work look again
 }
 
-void DownloadRun::spawnConnection() {
+void DownloadRun::spawnConnection(bool opener) {
   const int id = nextConnectionId_++;
   ++attempt_.running;
   progress_.connectionAdded(1);
-  threads_.emplace_back([this, id] {
+  threads_.emplace_back([this, id, opener] {
     {
-      DownloadConnection connection(*this, id);
+      DownloadConnection connection(*this, id, opener);
       connection.run();
     }
     std::lock_guard lock(mutex_);

@@ -1,13 +1,16 @@
 // One download from start to completion, stop or failure, on the calling thread, with its
 // connections on threads of their own.
 //
-// An attempt begins with one connection. Its answer fixes what is being downloaded (size,
-// validators, whether byte ranges work) or, for a resumed download, confirms what the journal
-// recorded. A new download's first request asks for a first piece only, so that nothing it
-// fetches is another connection's; the rest of the file is then cut into one piece per
-// connection and the others are opened. A connection left without work takes over most of
-// what the piece that would finish last has left, and one far slower than the others is dropped
-// and tries again. An answer that shows a different file ends the attempt and the download
+// A new download begins with one request, the opener's. Its answer fixes what is being
+// downloaded (size, validators, whether byte ranges work). The other connections open at the
+// same time, so that they are ready to ask for their pieces the moment that answer is in. A
+// resumed download asks for all its pieces at once; each answer must show the file the journal
+// recorded. A new download's first request asks for
+// everything from the start; once the size is known the file is cut into one equal piece per
+// connection, and the first request's piece is the first of them. A resumed download cuts what
+// is left the same way. A connection left without work takes over most of what the piece that
+// would finish last has left (in the tail, when half the connections are idle, even a small
+// gain is worth it), and one far slower than the others is dropped and tries again. An answer that shows a different file ends the attempt and the download
 // starts over from nothing. Progress is made durable at intervals: the data is flushed first,
 // then the journal is replaced. An attempt that gets no byte further for the give-up time fails. The file gets its final name only when every byte is there and its size is verified.
 #pragma once
@@ -61,6 +64,7 @@ class DownloadRun {
     std::optional<ResourceIdentity> identity;  // from the journal or from the first answer
     bool ranges = false;                       // the server answers byte ranges
     bool confirmed = false;                    // the first answer has been accepted
+    bool opening = false;                      // the opener is still at work on it
     bool rangeRefused = false;                 // the first ranged request was answered 416
     std::optional<SegmentTable> table;
     int running = 0;                           // connection threads alive
@@ -75,7 +79,8 @@ class DownloadRun {
 
   std::optional<FailCode> openFiles();
   AttemptEnd runAttempt(std::unique_lock<std::mutex>& lock);
-  void spawnConnection();
+  // The opener sends the attempt's first request; the others wait for its answer.
+  void spawnConnection(bool opener);
   void joinConnections(std::unique_lock<std::mutex>& lock);
   void checkpoint(std::unique_lock<std::mutex>& lock);
   // The periodic look at the attempt: a laggard dropped, no progress for too long ended.

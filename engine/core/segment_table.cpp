@@ -25,19 +25,32 @@ std::optional<SegmentTable> SegmentTable::restored(std::vector<Segment> segments
 }
 
 void SegmentTable::plan(std::size_t pieces, std::uint64_t minPiece) {
-  auto unownedLeft = [this] {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) {
-      return e.owner == kNoOwner && e.unfinished();
-    }));
+  // Each unfinished piece of known end gets a share of the count in turn, always the one whose
+  // parts would be largest, as long as its parts stay at least `minPiece` long.
+  struct Share {
+    std::size_t index;
+    std::uint64_t left;
+    std::uint64_t parts;
   };
-  for (std::size_t count = unownedLeft(); count < pieces; ++count) {
-    auto largest = entries_.end();
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-      if (it->owner != kNoOwner || it->segment.end == kUnknownEnd) continue;
-      if (largest == entries_.end() || it->left() > largest->left()) largest = it;
+  std::vector<Share> shares;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
+    if (e.unfinished() && e.segment.end != kUnknownEnd && e.left() > 0) shares.push_back(Share{i, e.left(), 1});
+  }
+  const std::uint64_t floor = std::max<std::uint64_t>(minPiece, 1);
+  for (std::size_t count = shares.size(); count < pieces; ++count) {
+    Share* widest = nullptr;
+    for (Share& s : shares) {
+      if (s.left / (s.parts + 1) < floor) continue;
+      if (!widest || s.left * widest->parts > widest->left * s.parts) widest = &s;
     }
-    if (largest == entries_.end() || largest->left() < 2 * std::max<std::uint64_t>(minPiece, 1)) return;
-    splitAt(static_cast<std::size_t>(largest - entries_.begin()), largest->reserved + largest->left() / 2);
+    if (!widest) break;
+    ++widest->parts;
+  }
+  // Cut from the top down, so that each cut leaves the lower part (and its owner) in place.
+  for (const Share& s : shares) {
+    const std::uint64_t from = entries_[s.index].reserved;
+    for (std::uint64_t part = s.parts - 1; part > 0; --part) splitAt(s.index, from + s.left / s.parts * part);
   }
 }
 
@@ -71,6 +84,7 @@ std::optional<std::size_t> SegmentTable::takeOver(int owner, const TakeOverRule&
     std::uint64_t ownerShare = 0;
   };
   std::optional<Candidate> best;
+  const std::uint64_t minGain = piecesAtWork() <= rule.tailPieces ? rule.tailMinGain : rule.minGain;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const Entry& e = entries_[i];
     if (e.owner == kNoOwner || e.segment.end == kUnknownEnd || e.left() == 0) continue;
@@ -84,7 +98,10 @@ std::optional<std::size_t> SegmentTable::takeOver(int owner, const TakeOverRule&
     const double share = so <= 0 ? 0 : std::min(left, (left + st * rule.requestDelaySeconds) * so / (so + st));
     // The owner's time for the taker's part, in bytes the taker fetches meanwhile.
     const double gain = so <= 0 ? kNever : (left - share) * st / so;
-    if (gain < static_cast<double>(rule.minGain)) continue;
+    // The owner's request runs on past the split point: what it has on its way by the time
+    // the taker's answer comes is fetched for nothing. A split must save more than that.
+    const double thrownAway = so * rule.requestDelaySeconds;
+    if (gain < std::max(static_cast<double>(minGain), thrownAway)) continue;
     const double finish = so <= 0 ? kNever : left / so;
     const Candidate candidate{i, finish, std::min(static_cast<std::uint64_t>(share), e.left() - 1)};
     if (!best || candidate.finishSeconds > best->finishSeconds ||
@@ -149,8 +166,9 @@ bool SegmentTable::complete() const {
   });
 }
 
-bool SegmentTable::othersAtWork() const {
-  return std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) { return e.owner != kNoOwner && e.unfinished(); });
+std::size_t SegmentTable::piecesAtWork() const {
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.owner != kNoOwner && e.unfinished(); }));
 }
 
 std::vector<Segment> SegmentTable::segments() const {

@@ -34,8 +34,14 @@ struct TakeOverRule {
   // How fast the taker is expected to fetch; empty when not known.
   std::optional<double> takerSpeed;
   // How long the taker's new request takes to bring its first byte; the split point leaves
-  // the taker that much less, and a piece too small to outlast it stays whole.
+  // the taker that much less, a piece too small to outlast it stays whole, and a split must
+  // save more than what the owner receives in that time (its request runs on past the split).
   double requestDelaySeconds = 0;
+  // The floor instead of minGain in the tail, when at most tailPieces pieces are still being
+  // fetched: the idle connections then have nothing better to do, and the last piece alone
+  // decides when the download ends.
+  std::uint64_t tailMinGain = 1;
+  std::size_t tailPieces = 0;
 };
 
 struct Assignment {
@@ -54,8 +60,9 @@ class SegmentTable {
   // The segments of a journal, when they tile [0, size) exactly; empty otherwise.
   static std::optional<SegmentTable> restored(std::vector<Segment> segments, std::uint64_t size);
 
-  // Halves the largest unowned unfinished segments until there are `pieces` of them, never
-  // leaving a half below `minPiece`: the connections about to start then each find their own.
+  // Cuts what is left of the unfinished segments into `pieces` parts as equal as the segments'
+  // bounds allow, never a part below `minPiece`: the connections about to start then each find
+  // one of their own. A segment's owner keeps its lowest part.
   void plan(std::size_t pieces, std::uint64_t minPiece);
   // Ends the segment at `at`; its bytes from there on become an unowned segment. Nothing
   // happens unless `at` lies after the segment's claimed bytes and before its end.
@@ -84,7 +91,9 @@ class SegmentTable {
   std::uint64_t claimedBytes() const;
   bool complete() const;
   // Some segment is unfinished but owned: work may still come free.
-  bool othersAtWork() const;
+  bool othersAtWork() const { return piecesAtWork() > 0; }
+  // Unfinished segments that have an owner.
+  std::size_t piecesAtWork() const;
   std::vector<Segment> segments() const;
 
  private:

@@ -16,10 +16,12 @@ struct Settings {
   std::chrono::seconds giveUpAfter{120};             // give_up_seconds: a download that gets no byte further for this long fails
   std::chrono::milliseconds retryDelay{500};         // retry_delay_ms: first wait after a failure; doubles each time
   std::chrono::milliseconds retryDelayMax{15000};    // retry_delay_max_ms
-  std::uint64_t minSegment = 1u << 20;               // min_segment_kib: a split must save the time of this many bytes (pieces below twice this are not halved)
-  std::chrono::milliseconds checkpointInterval{1000};  // checkpoint_ms: how often progress is made durable
+  std::uint64_t minSegment = 1u << 20;               // min_segment_kib: no piece is planned smaller; a split must save the time of this many bytes
+  std::uint64_t tailSplit = 256u << 10;              // tail_split_kib: the same, once half the connections or more have nothing left to fetch
+  std::chrono::milliseconds checkpointInterval{500};  // checkpoint_ms: how often progress is made durable
   unsigned maxRestarts = 3;                          // max_restarts: starts over after the server's file changed
   std::uint32_t receiveBuffer = 512u << 10;          // receive_buffer_kib: per connection; bounds the bytes lost when a transfer is cut
+  bool operator==(const Settings&) const = default;
 };
 
 Settings parseSettings(std::string_view text);

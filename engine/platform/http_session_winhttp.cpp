@@ -101,8 +101,8 @@ void CALLBACK onStatus(HINTERNET, DWORD_PTR context, DWORD status, LPVOID info, 
 // with it.
 class AsyncRequest {
  public:
-  AsyncRequest(HINTERNET connection, const std::wstring& path, bool secure) {
-    handle_ = WinHttpOpenRequest(connection, L"GET", path.c_str(), nullptr, WINHTTP_NO_REFERER,
+  AsyncRequest(HINTERNET connection, const wchar_t* verb, const std::wstring& path, bool secure) {
+    handle_ = WinHttpOpenRequest(connection, verb, path.c_str(), nullptr, WINHTTP_NO_REFERER,
                                  WINHTTP_DEFAULT_ACCEPT_TYPES, secure ? WINHTTP_FLAG_SECURE : 0);
     if (!handle_) return;
     DWORD_PTR context = reinterpret_cast<DWORD_PTR>(&completion_);
@@ -219,7 +219,8 @@ FetchResult HttpSession::fetch(const FetchRequest& request, FetchSink& sink, Can
 
   Event cancelled(true);
   const CancelToken::Waker waker(cancel, [&cancelled] { SetEvent(cancelled.get()); });
-  AsyncRequest http(connection.get(), path.empty() ? L"/" : path, parts.nScheme == INTERNET_SCHEME_HTTPS);
+  AsyncRequest http(connection.get(), request.headOnly ? L"HEAD" : L"GET", path.empty() ? L"/" : path,
+                    parts.nScheme == INTERNET_SCHEME_HTTPS);
   if (!http.usable()) return FetchResult{FetchEnd::failed, "WinHTTP cannot open the request"};
 
   const std::wstring headers = requestHeaders(request);

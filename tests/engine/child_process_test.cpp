@@ -1,6 +1,7 @@
 // Downloads in a process of their own: killed half-way and resumed, and on a disk that fills.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "engine/core/journal.h"
@@ -48,6 +49,16 @@ TEST_F(ChildDownload, KilledHalfWayItResumesWithTheSameBytesFetchingFarLessThanT
   child.kill();
   child.wait();
   ASSERT_FALSE(std::filesystem::exists(saveTo / "image.gho"));
+  // Whatever the last journal counts as done is in the data file, byte for byte.
+  const auto journal = parseJournal(fileText(journalFile));
+  ASSERT_TRUE(journal);
+  const std::vector<std::uint8_t> part = fileBytes(saveTo / "image.gho.part");
+  for (const Segment& s : journal->segments) {
+    ASSERT_LE(s.next, part.size());
+    EXPECT_TRUE(std::equal(part.begin() + static_cast<std::ptrdiff_t>(s.start), part.begin() + static_cast<std::ptrdiff_t>(s.next),
+                           file.bytes.begin() + static_cast<std::ptrdiff_t>(s.start)))
+        << "bytes from " << s.start << " recorded before they were written";
+  }
 
   const std::uint64_t receivedBeforeResume = server.bodyBytesReceived();
   const int requestsBeforeResume = server.requests();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace starsail::engine {
 namespace {
 
@@ -117,31 +119,122 @@ INSTANTIATE_TEST_SUITE_P(
                       TakeOverCase{"owner_known_taker_not", 1.0, std::nullopt, 0, 0}),
     [](const ::testing::TestParamInfo<TakeOverCase>& row) { return std::string(row.param.label); });
 
-TEST(SegmentTable, APlanGivesEachStartingConnectionAPieceOfItsOwn) {
+TEST(SegmentTable, AFirstAnswerCutsTheFileIntoEqualPiecesTheOpenerKeepingTheFirst) {
   SegmentTable table = SegmentTable::whole(64 * kMiB);
-  ASSERT_TRUE(take(table, 0, kMiB));
-  table.splitAt(0, kMiB);  // the first request asked for the first MiB only
-  EXPECT_EQ(table.segment(0), (Segment{0, kMiB, 0}));
+  ASSERT_TRUE(take(table, 0, kMiB));  // the opener asked for everything from byte 0
+  ASSERT_EQ(table.claim(0, 100), 100u);  // its first bytes came with the answer
   table.plan(4, kMiB);
-  std::vector<Segment> unowned;
-  for (int connection = 1; connection <= 4; ++connection) {
+  EXPECT_EQ(table.segment(0), (Segment{0, 100 + (64 * kMiB - 100) / 4, 0}));
+  std::vector<Segment> pieces{table.segment(0)};
+  for (int connection = 1; connection < 4; ++connection) {
     const auto given = table.assign(connection, alike(kMiB));
     ASSERT_TRUE(given);
     EXPECT_FALSE(given->splitFrom) << "a split where a free piece was due";
-    unowned.push_back(table.segment(given->index));
+    pieces.push_back(table.segment(given->index));
   }
+  std::sort(pieces.begin(), pieces.end(), [](const Segment& a, const Segment& b) { return a.start < b.start; });
   std::uint64_t covered = 0;
-  for (const Segment& s : unowned) {
-    covered += s.end - s.start;
-    EXPECT_GE(s.end - s.start, 15 * kMiB);
+  for (const Segment& s : pieces) {
+    EXPECT_EQ(s.start, covered);
+    covered = s.end;
   }
-  EXPECT_EQ(covered, 63 * kMiB);
+  EXPECT_EQ(covered, 64 * kMiB);
+  // What is left of each piece differs by no more than the bytes of a rounding.
+  for (std::size_t i = 1; i < pieces.size(); ++i) {
+    EXPECT_NEAR(static_cast<double>(pieces[i].end - pieces[i].start), static_cast<double>(pieces[0].end - 100), 4.0);
+  }
 }
 
-TEST(SegmentTable, APlanNeverCutsBelowTheMinimum) {
-  SegmentTable table = SegmentTable::whole(3 * kMiB);
-  table.plan(8, kMiB);
-  EXPECT_EQ(table.segments().size(), 2u);
+// A resumed download: what is left is cut so that the connections get equal shares, each
+// piece's part as large as the others', wherever the journal left its pieces.
+struct PlanCase {
+  const char* label;
+  std::vector<Segment> journal;
+  std::size_t pieces;
+  std::vector<std::uint64_t> leftAfter;  // bytes left in each unfinished piece, largest first
+};
+
+void PrintTo(const PlanCase& c, std::ostream* out) { *out << c.label; }
+
+class SegmentTablePlan : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(SegmentTablePlan, SharesWhatIsLeftEvenly) {
+  const PlanCase& c = GetParam();
+  auto table = SegmentTable::restored(c.journal, c.journal.back().end);
+  ASSERT_TRUE(table);
+  const std::uint64_t doneBefore = table->doneBytes();
+  table->plan(c.pieces, kMiB);
+  std::vector<std::uint64_t> left;
+  for (const Segment& s : table->segments()) {
+    if (s.next < s.end) left.push_back(s.end - s.next);
+  }
+  std::sort(left.rbegin(), left.rend());
+  EXPECT_EQ(left, c.leftAfter);
+  EXPECT_EQ(table->doneBytes(), doneBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SegmentTablePlan,
+    ::testing::Values(
+        // One piece was far behind: it is cut into as many parts as its share of what is left.
+        PlanCase{"one_piece_behind",
+                 {{0, 8 * kMiB, 7 * kMiB}, {8 * kMiB, 16 * kMiB, 8 * kMiB}},
+                 9,
+                 {kMiB, kMiB, kMiB, kMiB, kMiB, kMiB, kMiB, kMiB, kMiB}},
+        PlanCase{"fewer_connections_than_halves",
+                 {{0, 8 * kMiB, 7 * kMiB}, {8 * kMiB, 16 * kMiB, 8 * kMiB}},
+                 3,
+                 {4 * kMiB, 4 * kMiB, kMiB}},
+        // More pieces left than connections: none is cut.
+        PlanCase{"more_pieces_than_connections",
+                 {{0, 4 * kMiB, 2 * kMiB}, {4 * kMiB, 8 * kMiB, 6 * kMiB}, {8 * kMiB, 12 * kMiB, 8 * kMiB}},
+                 2,
+                 {4 * kMiB, 2 * kMiB, 2 * kMiB}},
+        // Never a part below the minimum: 3 MiB for 8 gives three.
+        PlanCase{"minimum", {{0, 3 * kMiB, 0}}, 8, {kMiB, kMiB, kMiB}},
+        PlanCase{"finished_pieces_take_no_share",
+                 {{0, 4 * kMiB, 4 * kMiB}, {4 * kMiB, 10 * kMiB, 4 * kMiB}},
+                 3,
+                 {2 * kMiB, 2 * kMiB, 2 * kMiB}}),
+    [](const ::testing::TestParamInfo<PlanCase>& row) { return std::string(row.param.label); });
+
+// The split floor keeps pieces whole mid-download; in the tail (at most tailPieces pieces still
+// being fetched) the smaller tail floor lets an idle connection help with the last of them.
+TEST(SegmentTable, InTheTailASplitSmallerThanTheFloorIsMade) {
+  for (const int running : {1, 2, 3}) {
+    SegmentTable table = SegmentTable::whole(12 * kMiB);
+    table.plan(3, kMiB);
+    for (int owner = 0; owner < running; ++owner) ASSERT_TRUE(take(table, owner, kMiB));
+    // The connections that had the other pieces are done with them.
+    for (std::size_t i = 0; i < table.segments().size(); ++i) {
+      const Segment s = table.segment(i);
+      if (table.owner(i) == SegmentTable::kNoOwner) {
+        ASSERT_TRUE(take(table, 9, kMiB));
+        write(table, i, s.end - s.start);
+        table.release(i);
+      }
+    }
+    TakeOverRule rule = alike(64 * kMiB);  // far more than any piece: no split mid-download
+    rule.tailMinGain = 256 * 1024;
+    rule.tailPieces = 2;
+    const auto given = table.assign(5, rule);
+    EXPECT_EQ(given.has_value(), running <= 2) << running << " pieces running";
+    if (given) {
+      EXPECT_EQ(table.segment(given->index).end - table.segment(given->index).start, 2 * kMiB);
+    }
+  }
+}
+
+// A split cuts the owner's request short, and what the owner receives until the taker's answer
+// comes (its speed times the request delay) is fetched for nothing: the split must save more.
+TEST(SegmentTable, ASplitMustSaveMoreThanTheOwnerHasOnItsWay) {
+  for (const auto& [left, splits] : {std::pair{3 * kMiB / 2, false}, std::pair{2 * kMiB, true}}) {
+    SegmentTable table = SegmentTable::whole(left);
+    ASSERT_TRUE(take(table, 0, kMiB));
+    // Both at 2 MB/s, answers after 0.3 s: the owner has 600 000 bytes on its way.
+    const TakeOverRule rule{64 * kMiB, [](int) { return std::optional<double>(2e6); }, 2e6, 0.3, 256 * 1024, 2};
+    EXPECT_EQ(table.assign(1, rule).has_value(), splits) << left << " bytes left";
+  }
 }
 
 TEST(SegmentTable, AGivenUpPieceIsTakenWholeBeforeAnythingIsSplit) {

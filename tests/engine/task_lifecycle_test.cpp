@@ -27,7 +27,7 @@ TEST_F(EngineTask, GoesFromPausedThroughStartingAndDownloadingToComplete) {
 
   std::vector<int> states;
   ASSERT_EQ(engine->XL_StartTask(task), 1);
-  // The other connections open once the first answer is in; the hold keeps them all alive.
+  // Every connection opens at the start; the hold keeps them all alive.
   const TaskInfo midway = waitUntil(
       *engine, task,
       [](const TaskInfo& i) { return i.stat == XL_STAT_DOWNLOADING && i.downloaded > 0 && i.sources >= 2; }, &states);

@@ -43,8 +43,9 @@ TEST_F(TaskThreads, FinishedTasksGiveTheirThreadsBack) {
   const std::uint64_t before = addressSpace();
   constexpr int kTasks = 32;
   for (int i = 1; i <= kTasks; ++i) download(i);
-  // A thread never joined keeps its whole stack reserved.
-  EXPECT_LT(addressSpace() - before, kTasks * threadStackSize() / 2);
+  // A thread never joined keeps its whole stack reserved. (The space may also have shrunk:
+  // the C library lets go of cached stacks.)
+  EXPECT_LT(addressSpace(), before + kTasks * threadStackSize() / 2);
 }
 
 }  // namespace

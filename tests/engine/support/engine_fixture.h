@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "tests/engine/support/engine_library.h"
 #include "tests/engine/support/task_driver.h"
@@ -14,9 +15,12 @@ namespace starsail::engine::testing {
 class EngineFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine = std::make_unique<EngineLibrary>(XLDL_LIBRARY, folder / "engine", kTestSettings);
+    engine = std::make_unique<EngineLibrary>(XLDL_LIBRARY, folder / "engine", settings());
     ASSERT_EQ(engine->XL_Init(), 1);
   }
+
+  // The engine's settings file.
+  virtual std::string settings() const { return kTestSettings; }
 
   XL_TASK startDownload(const FaultServer& server, const std::string& name, TaskOptions options = {}) {
     const XL_TASK task = createTask(*engine, server.url(), saveTo, name, options);

@@ -141,7 +141,7 @@ void FaultServer::acceptLoop() {
     }
     finishedWorkers_.clear();
     clients_.push_back(client);
-    const int number = requests_++;
+    const int number = accepted_++;
     workers_.emplace(number, std::thread(&FaultServer::serve, this, client, number));
   }
 }
@@ -176,6 +176,11 @@ std::vector<std::int64_t> FaultServer::rangeStarts() const {
   return rangeStarts_;
 }
 
+std::vector<std::int64_t> FaultServer::rangeEnds() const {
+  std::lock_guard lock(mutex_);
+  return rangeEnds_;
+}
+
 std::vector<std::string> FaultServer::acceptEncodings() const {
   std::lock_guard lock(mutex_);
   return acceptEncodings_;
@@ -190,22 +195,30 @@ void FaultServer::cutAllClients() {
   for (int client : clients_) ::shutdown(client, SHUT_RDWR);
 }
 
-void FaultServer::serve(int client, int requestNumber) {
-  {
-    std::lock_guard lock(mutex_);
-    connections_[requestNumber].socket = client;
-  }
+void FaultServer::serve(int client, int worker) {
   bool cut = false;
-  if (const auto head = readRequestHead(client)) {
+  std::optional<int> counted;  // the request's number; HEAD requests have none
+  const auto head = readRequestHead(client);
+  if (head && head->rfind("HEAD ", 0) == 0) {
+    answerHeadRequest(client, head->substr(5, head->find(' ', 5) - 5));
+  } else if (head) {
+    const int requestNumber = requests_++;
+    counted = requestNumber;
     const std::string path = head->substr(4, head->find(' ', 4) - 4);
     const std::string rangeHeader = headerValue(*head, "range");
     const std::optional<ByteRange> requested = parseRange(rangeHeader);
     std::shared_ptr<const ServedFile> file;
     {
       std::lock_guard lock(mutex_);
+      connections_[requestNumber].socket = client;
       file = file_;
       rangeStarts_.push_back(requested ? static_cast<std::int64_t>(requested->first) : -1);
+      rangeEnds_.push_back(requested && requested->last ? static_cast<std::int64_t>(*requested->last) : -1);
       acceptEncodings_.push_back(headerValue(*head, "accept-encoding"));
+    }
+    if (faults_.headsBeforeAnswers > 0) {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [this] { return stopping_ || headRequests_ >= faults_.headsBeforeAnswers; });
     }
     const std::uint64_t size = file->bytes.size();
     const std::string validators = "ETag: " + file->etag + "\r\nLast-Modified: " + file->lastModified + "\r\n";
@@ -242,12 +255,36 @@ void FaultServer::serve(int client, int requestNumber) {
       cut = !sendHead(client, requestNumber, head200) || !sendBody(client, *file, 0, size, requestNumber);
     }
   }
-  settle(requestNumber, cut);
+  if (counted) settle(*counted, cut);
   std::lock_guard lock(mutex_);
   if (cut) cutHard(client);
   clients_.erase(std::find(clients_.begin(), clients_.end(), client));
   ::close(client);
-  finishedWorkers_.push_back(requestNumber);
+  finishedWorkers_.push_back(worker);
+}
+
+void FaultServer::answerHeadRequest(int client, const std::string& path) {
+  {
+    std::lock_guard lock(mutex_);
+    ++headRequests_;
+    changed_.notify_all();
+  }
+  if (faults_.silent) return waitForStop();
+  if (!faults_.garbage.empty()) {
+    sendText(client, faults_.garbage);
+  } else if (faults_.status != 0 || path != "/file.bin") {
+    const int status = faults_.status != 0 ? faults_.status : 404;
+    sendText(client, "HTTP/1.1 " + std::to_string(status) + " Fault\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  } else {
+    std::shared_ptr<const ServedFile> file;
+    {
+      std::lock_guard lock(mutex_);
+      file = file_;
+    }
+    sendText(client, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(file->bytes.size()) + "\r\n" +
+                         (faults_.ranges ? "Accept-Ranges: bytes\r\n" : "") + "ETag: " + file->etag +
+                         "\r\nLast-Modified: " + file->lastModified + "\r\nConnection: close\r\n\r\n");
+  }
 }
 
 bool FaultServer::sendHead(int client, int requestNumber, const std::string& head) {

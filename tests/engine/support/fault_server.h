@@ -1,9 +1,11 @@
 // A small HTTP/1.1 file server on 127.0.0.1 for the engine's tests, with faults to inject:
 // dropped connections, a stall, a short body, a file replaced mid-way, an outage, no Range
 // support, a fixed error status, a crawling transfer, a slow link shared by all transfers, no answer at all, an answer that is not
-// HTTP, and a hold that freezes every transfer until released. It serves "/file.bin" (ETag,
+// HTTP, a hold that freezes every transfer until released, and answers held back until some
+// HEAD requests came. It serves "/file.bin" (ETag,
 // Last-Modified, Range), "/redirect" (302 to /file.bin) and answers 404 for anything else.
-// Every response closes its connection. It counts the body bytes its clients received: what
+// Every response closes its connection. HEAD requests get the head alone and are not counted
+// among the requests. It counts the body bytes its clients received: what
 // their end of the connection acknowledged, not what is still on its way or was written after
 // they went away.
 #pragma once
@@ -43,6 +45,7 @@ struct Faults {
   std::uint64_t holdAfter = 0;         // after this many body bytes every transfer waits for release()
   int crawlRequest = -1;               // this request's body goes out at one byte a second
   std::uint64_t bytesPerSecond = 0;    // nonzero: every body goes out over one link this slow, until release()
+  int headsBeforeAnswers = 0;          // no GET is answered before this many HEAD requests came
   bool silent = false;                 // read each request and never answer it
   std::string garbage;                 // not empty: the answer to every request, then a close
 };
@@ -63,9 +66,13 @@ class FaultServer {
 
   // Body bytes the clients received so far.
   std::uint64_t bodyBytesReceived() const;
+  // The GET requests received so far.
   int requests() const { return requests_; }
+  int headRequests() const { return headRequests_; }
   // The first byte of each ranged request received ("-1" for none).
   std::vector<std::int64_t> rangeStarts() const;
+  // The last byte each request asked for ("-1" for none or an open end).
+  std::vector<std::int64_t> rangeEnds() const;
   // The Accept-Encoding header of each request received ("" for none).
   std::vector<std::string> acceptEncodings() const;
   const ServedFile& servedNow() const;
@@ -80,7 +87,8 @@ class FaultServer {
     std::optional<std::uint64_t> received;  // final count, once the client has gone
   };
 
-  void serve(int client, int requestNumber);
+  void serve(int client, int worker);
+  void answerHeadRequest(int client, const std::string& path);
   // Body bytes of the connection its client has acknowledged; with mutex_ held.
   std::uint64_t bodyReceived(const Connection& connection) const;
   // Waits until the client has closed its end (or the server stops), then counts for good.
@@ -106,9 +114,10 @@ class FaultServer {
   std::condition_variable changed_;
   std::shared_ptr<const ServedFile> file_;
   std::vector<int> clients_;
-  std::map<int, std::thread> workers_;  // by request number
+  std::map<int, std::thread> workers_;  // by the number of the connection accepted
   std::vector<int> finishedWorkers_;
   std::vector<std::int64_t> rangeStarts_;
+  std::vector<std::int64_t> rangeEnds_;
   std::vector<std::string> acceptEncodings_;
   std::map<int, Connection> connections_;  // by request number
   bool stopping_ = false;
@@ -121,7 +130,9 @@ class FaultServer {
   std::uint64_t nextDrop_ = 0;
   std::uint64_t scheduled_ = 0;  // body bytes let through the faults so far
   std::chrono::steady_clock::time_point linkFreeAt_ = std::chrono::steady_clock::now();
+  int accepted_ = 0;
   std::atomic<int> requests_{0};
+  std::atomic<int> headRequests_{0};
 };
 
 // Deterministic bytes that differ with the seed.
