@@ -25,6 +25,8 @@ int startProgram() {
   buildGlobalObjects();
   std::atexit(exitCleanup);
   MainWindow& w = mainWindow();
+  // Dressed before it is loaded: the window shows its pictures from its first frame.
+  dressMainWindow();
   w.window.onCreated(onMainWindowCreated);
   w.window.load(false);
   kit::runMessageLoop(w.window);
@@ -32,7 +34,6 @@ int startProgram() {
 }
 
 void onMainWindowCreated() {
-  dressMainWindow();
   installNavigationHandlers();
   installBackupHandlers();
   installCatalogueHandlers();

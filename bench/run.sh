@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # ./x bench: our download engine beside aria2c and curl, side by side on loopback in one run,
 # the catalogue load with a delay on every request, and a crowd of engines at once against
-# nginx and starsail-server.
+# nginx and starsail-server, and the program's first complete paint under Wine.
 # It prints figures and ratios with the goals next to them; a timing never fails it.
 # Sizes and rates come from the environment: see bench/lib/settings.sh (BENCH_QUICK=1 for a
 # short run).
@@ -12,7 +12,7 @@ cd "$ROOT"
 
 for part in lib/settings lib/numbers lib/servers lib/clients lib/report \
             parts/large_file parts/throttled parts/resume parts/memory parts/overfetch \
-            parts/split_floor parts/image_digest parts/catalogue parts/crowd; do
+            parts/split_floor parts/image_digest parts/catalogue parts/crowd parts/first_paint; do
   # shellcheck source=/dev/null
   source "$ROOT/bench/$part.sh"
 done

@@ -25,5 +25,5 @@ SPLIT_DELAY=${BENCH_SPLIT_DELAY:-0.05}                           # 6. seconds be
 CROWD_CLIENTS=${BENCH_CROWD_CLIENTS:-$default_crowd_clients}      # 9. engines downloading at once
 CROWD_SIZE=$(bytes_of "${BENCH_CROWD_SIZE:-$default_crowd_size}")  # 9. the image they all fetch
 CROWD_SERVERS=${BENCH_CROWD_SERVERS:-nginx starsail-server}      # 9. served by these, one after the other
-PARTS=${BENCH_PARTS:-large_file throttled resume memory overfetch split_floor image_digest catalogue crowd}  # which of them, in order
+PARTS=${BENCH_PARTS:-large_file throttled resume memory overfetch split_floor image_digest catalogue crowd first_paint}  # which of them, in order
 FETCH_TIMEOUT=${BENCH_TIMEOUT:-1800}                            # seconds for any one download
