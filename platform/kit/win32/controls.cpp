@@ -289,6 +289,7 @@ void applyColumnsAndRows(ControlState& c) {
       ListView_SetItemText(list, int(row), int(col), cell.data());
     }
   }
+  fitReportColumns(list, c.rows);
   applyCurrentRow(c);
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/kit/column_width.h"
 #include "platform/kit/dpi_scale.h"
@@ -17,10 +18,15 @@
 #include "platform/kit/win32/skin.h"
 #include "platform/kit/win32/skinned.h"
 #include "platform/win32/handle.h"
+#include "platform/win32/wide.h"
 
 namespace starsail::kit::win32r {
 
 namespace {
+
+// Layout pixels a report list keeps around a cell's text (both sides together), and the
+// first column's room for its (one pixel wide) row-height image.
+constexpr int cellTextMargins = 16;
 
 bool hasFocusWithin(HWND window) {
   HWND focus = GetFocus();
@@ -155,18 +161,21 @@ void centreLine(HWND edit, RECT& client) {
   client.bottom -= spare - spare / 2;
 }
 
-// The frame's space above and below the line, in the field's colour.
-void paintLinePadding(HWND edit) {
+// The frame around the text (above and below a single line, and the system's edge), in the
+// field's colour.
+void paintFieldFrame(HWND edit) {
   RECT window, client;
   GetWindowRect(edit, &window);
   GetClientRect(edit, &client);
   MapWindowPoints(edit, nullptr, reinterpret_cast<POINT*>(&client), 2);
   OffsetRect(&client, -window.left, -window.top);
   OffsetRect(&window, -window.left, -window.top);
-  InflateRect(&window, -1, -1);  // the border stays
+  if (GetWindowLongPtrW(edit, GWL_STYLE) & WS_VSCROLL) client.right += GetSystemMetrics(SM_CXVSCROLL);
   HDC dc = GetWindowDC(edit);
-  fillSolid(dc, RECT{window.left, window.top, window.right, client.top}, palette().body);
-  fillSolid(dc, RECT{window.left, client.bottom, window.right, window.bottom}, palette().body);
+  const int saved = SaveDC(dc);
+  ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
+  fillSolid(dc, window, palette().body);
+  RestoreDC(dc, saved);
   ReleaseDC(edit, dc);
 }
 
@@ -179,8 +188,11 @@ LRESULT CALLBACK editProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
       return result;
     }
     case WM_NCPAINT: {
+      // The frame is ours: the field's colour and the flat border, no system edge around the
+      // text (the scroll bar of a long text stays the system's).
       const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
-      if (!isMultiLine(edit)) paintLinePadding(edit);
+      paintFieldFrame(edit);
+      paintFlatBorder(edit);
       return result;
     }
     case WM_NCHITTEST: {
@@ -289,6 +301,38 @@ void skinReportList(HWND list) {
   if (HIMAGELIST old = ListView_SetImageList(list, rows, LVSIL_SMALL)) ImageList_Destroy(old);
   SetWindowSubclass(list, borderProc, 0, 0);
   SetWindowSubclass(list, reportListProc, 0, 0);
+}
+
+void fitReportColumns(HWND list, const std::vector<std::vector<std::string>>& rows) {
+  HWND header = ListView_GetHeader(list);
+  const int count = header ? Header_GetItemCount(header) : 0;
+  if (count == 0) return;
+  const HFONT font = fonts(layoutDpiOf(list)).body;
+  win32::WindowDc dc(list);
+  std::vector<int> widths, needed;
+  for (int i = 0; i < count; ++i) {
+    wchar_t caption[128] = {};
+    HDITEMW item{};
+    item.mask = HDI_TEXT | HDI_WIDTH;
+    item.pszText = caption;
+    item.cchTextMax = int(std::size(caption));
+    Header_GetItem(header, i, &item);
+    widths.push_back(item.cxy);
+    auto textWidth = [&](const std::wstring& text) {
+      const RECT r = measureText(dc.get(), text, RECT{0, 0, 10000, 1000}, font, DT_SINGLELINE);
+      return int(r.right - r.left);
+    };
+    int need = textWidth(caption) + 2 * px(list, headerTextMargin);
+    for (const auto& row : rows)
+      if (size_t(i) < row.size() && !row[size_t(i)].empty())
+        need = std::max(need, textWidth(win32::wide(row[size_t(i)])) + px(list, cellTextMargins));
+    needed.push_back(need);
+  }
+  RECT client;
+  GetClientRect(list, &client);
+  const std::vector<int> fitted = fitColumns(widths, needed, int(client.right));
+  for (int i = 0; i < count; ++i)
+    if (fitted[size_t(i)] != widths[size_t(i)]) ListView_SetColumnWidth(list, i, fitted[size_t(i)]);
 }
 
 int reportColumnWidth(HWND list, int layoutWidth, const std::wstring& caption) {

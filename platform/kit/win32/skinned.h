@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <vector>
 
 namespace starsail::kit::win32r {
 
@@ -19,6 +20,9 @@ void skinEdit(HWND edit);
 void skinReportList(HWND list);
 // A report list column's width in device pixels: the layout's, widened to fit its caption.
 int reportColumnWidth(HWND list, int layoutWidth, const std::wstring& caption);
+// Widens the report list's columns to their widest texts, taking the room from columns that
+// have it to spare, so a cell reads whole while the list does not scroll sideways.
+void fitReportColumns(HWND list, const std::vector<std::vector<std::string>>& rows);
 
 // A label's text is laid out again (its caption, place or neighbours changed): the rectangle
 // its text takes is kept on the window for whoever checks the layout.

@@ -52,7 +52,7 @@ TEST(ColumnWidth, TheLayoutWidthScaledOrTheCaptionWithItsMargins) {
   // 30 and 45 of the layout. "类型" in a 55-pixel column keeps the layout's width.
   struct Case { int layoutWidth, captionWidth, dpi, expected; };
   for (const Case& c : std::vector<Case>{{30, 24, 96, 32}, {30, 36, 144, 48}, {55, 24, 96, 55}, {55, 36, 144, 83},
-                                         {30, 0, 96, 30}, {30, -5, 144, 45}, {90, 96, 120, 106}})
+                                         {30, 0, 96, 30}, {30, -5, 144, 45}, {90, 96, 120, 113}, {90, 110, 120, 120}})
     EXPECT_EQ(columnWidth(c.layoutWidth, c.captionWidth, c.dpi), c.expected)
         << c.layoutWidth << ", caption " << c.captionWidth << " at " << c.dpi;
   // The seven columns of the partition list, each caption two glyphs, fit its 320 pixels (less
@@ -63,6 +63,22 @@ TEST(ColumnWidth, TheLayoutWidthScaledOrTheCaptionWithItsMargins) {
     for (int width : layout) total += columnWidth(width, scaledLength(24, dpi), dpi);
     EXPECT_LE(total, scaledLength(320, dpi) - 2) << dpi;
   }
+}
+
+TEST(ColumnWidth, ColumnsWidenToTheirTextsAndTheSpaciousOnesGiveItBack) {
+  // The partition list at 100 %: "264.24GB" needs 62 pixels in its 55-pixel column; the empty
+  // label column (its caption needs 32) gives back what the row would lack.
+  const int widths[] = {32, 32, 55, 55, 55, 55, 32};
+  const int needed[] = {20, 32, 60, 32, 62, 56, 32};
+  EXPECT_EQ(fitColumns(widths, needed, 318), (std::vector<int>{32, 32, 60, 44, 62, 56, 32}));
+  // Narrower still: the spare room is taken evenly once two columns have as much to give.
+  EXPECT_EQ(fitColumns(widths, needed, 300), (std::vector<int>{23, 32, 60, 35, 62, 56, 32}));
+  // Room enough: every column keeps its width or widens.
+  EXPECT_EQ(fitColumns(widths, needed, 400), (std::vector<int>{32, 32, 60, 55, 62, 56, 32}));
+  // Nothing to spare: the columns keep what they need and the list scrolls.
+  const int tight[] = {40, 40};
+  EXPECT_EQ(fitColumns(tight, tight, 50), (std::vector<int>{40, 40}));
+  EXPECT_TRUE(fitColumns({}, {}, 100).empty());
 }
 
 TEST(WindowPlacement, CentredOnTheWindowAndInsideTheWorkArea) {
