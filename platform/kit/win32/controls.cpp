@@ -213,7 +213,9 @@ HWND createNative(ControlState& c, HWND parent, HWND top) {
     }
     case Kind::editBox: {
       const DWORD lines = c.rect.height > multiLineEditHeight ? ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL : ES_AUTOHSCROLL;
-      HWND w = makeChild(WC_EDITW, text, lines | WS_BORDER | WS_TABSTOP, 0, parent);
+      // No WS_BORDER: an edit control draws that border itself, inside its text area; the skin
+      // draws the field's frame around it instead.
+      HWND w = makeChild(WC_EDITW, text, lines | WS_TABSTOP, 0, parent);
       skinEdit(w);
       return w;
     }

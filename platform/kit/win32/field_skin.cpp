@@ -24,16 +24,16 @@ namespace starsail::kit::win32r {
 
 namespace {
 
-// Layout pixels a report list keeps around a cell's text (both sides together), and the
-// first column's room for its (one pixel wide) row-height image.
-constexpr int cellTextMargins = 16;
+// Room around a cell's text, both sides together: the list view keeps a few device pixels there
+// whatever the density; a little more, growing with it.
+int cellTextMargins(HWND list) { return px(list, 10) + 4; }
 
 bool hasFocusWithin(HWND window) {
   HWND focus = GetFocus();
   return focus && (focus == window || IsChild(window, focus));
 }
 
-// The border in the non-client pixel that WS_BORDER reserves.
+// The flat border in the outermost pixel (WS_BORDER's for report lists, the skin's own for edit boxes).
 void paintFlatBorder(HWND window) {
   RECT all;
   GetWindowRect(window, &all);
@@ -155,7 +155,7 @@ void fitScrollBar(HWND edit) {
 // A one-line text box keeps its line in the middle of its height, as a label beside it does:
 // the space above and below the line belongs to the frame.
 void centreLine(HWND edit, RECT& client) {
-  const int spare = (client.bottom - client.top) - lineHeightOf(edit) - 2;
+  const int spare = (client.bottom - client.top) - lineHeightOf(edit);
   if (spare <= 1) return;
   client.top += spare / 2;
   client.bottom -= spare - spare / 2;
@@ -183,8 +183,9 @@ LRESULT CALLBACK editProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
   switch (message) {
     case WM_NCCALCSIZE: {
       const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
-      if (!isMultiLine(edit)) centreLine(edit, wParam ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
-                                                      : *reinterpret_cast<RECT*>(lParam));
+      RECT& client = wParam ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : *reinterpret_cast<RECT*>(lParam);
+      InflateRect(&client, -1, -1);  // the flat border's pixel
+      if (!isMultiLine(edit)) centreLine(edit, client);
       return result;
     }
     case WM_NCPAINT: {
@@ -325,7 +326,7 @@ void fitReportColumns(HWND list, const std::vector<std::vector<std::string>>& ro
     int need = textWidth(caption) + 2 * px(list, headerTextMargin);
     for (const auto& row : rows)
       if (size_t(i) < row.size() && !row[size_t(i)].empty())
-        need = std::max(need, textWidth(win32::wide(row[size_t(i)])) + px(list, cellTextMargins));
+        need = std::max(need, textWidth(win32::wide(row[size_t(i)])) + cellTextMargins(list));
     needed.push_back(need);
   }
   RECT client;

@@ -75,8 +75,8 @@ tour() {  # tour SCALE
   drive wait-caption 按钮EX_执行备份还原 执行 60 || die "the backup page did not fill"
   page backup
   # Both lists' headers: every caption fits its column, and the columns fit the list.
-  drive headers 超级列表框EX_磁盘分区列表 || die "the partition list's headers are cut"
-  drive headers 超级列表框EX_映像搜索列表 || die "the image list's headers are cut"
+  drive headers 超级列表框EX_磁盘分区列表 || die "the partition list's headers are cut or reach past it"
+  drive headers 超级列表框EX_映像搜索列表 || die "the image list's headers are cut or reach past it"
   drive click 工具条EX1#4 >/dev/null
   sleep 3
   page software
