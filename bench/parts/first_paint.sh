@@ -19,7 +19,7 @@ bench_first_paint() {
     trap wine_stop EXIT
     wine_display || exit 1
     wine_fresh_prefix "$WORK/prefix-first-paint"
-    local dir=$WINEPREFIX/drive_c/StarSail inside=() outside=() round start line i
+    local dir=$WINEPREFIX/drive_c/StarSail inside=() outside=() round start line i program
     mkdir -p "$dir"
     cp "$exe" "$dir/"
     printf '[settings]\ncatalogueBaseUrl=%s\nresolverBaseUrl=%s\n' "$STARSAIL_URL" "$STARSAIL_URL" >"$dir/StarSail.ini"
@@ -27,6 +27,7 @@ bench_first_paint() {
       rm -f "$dir/StarSail.log"
       start=$EPOCHREALTIME
       ( cd "$dir" && exec "$WINE" 'C:\StarSail\StarSail.exe' ) >/dev/null 2>&1 &
+      program=$!
       line=""
       for ((i = 0; i < 2400; i++)); do  # two minutes at most
         line=$(grep -ao 'first window shown complete [0-9-]* ms' "$dir/StarSail.log" 2>/dev/null | head -n1 || true)
@@ -35,7 +36,7 @@ bench_first_paint() {
       done
       outside+=("$(seconds_since "$start")")
       /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
-      wait 2>/dev/null || true
+      wait "$program" 2>/dev/null || true  # only the program: the display runs on
       if [ -z "$line" ]; then
         echo "  round $((round + 1)): the program logged no complete paint"
         continue
