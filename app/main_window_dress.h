@@ -1,4 +1,4 @@
-// The main window's pictures and main actions, set once it is created.
+// The main window's pictures, main actions and links, set before it is first shown.
 #pragma once
 
 namespace starsail {

@@ -18,6 +18,7 @@ namespace starsail {
 namespace {
 
 // Pages of 选择夹EX_全局 and steps of the wizard 选择夹EX_一键重装 (its radios follow it).
+constexpr int homePage = 1;
 constexpr int reinstallPage = 2;
 constexpr int backupAndRestorePage = 3;
 constexpr int checkStep = 1;
@@ -70,6 +71,10 @@ void onCaptionButton(int button) {
       break;
     case kit::event::captionClose:
       if (confirmExit()) exitConfirmed();
+      break;
+    case kit::event::captionBrand:
+      // The program's name on the banner leads home; 主页 opens the official site instead.
+      w.选择夹EX_全局.setValue(homePage);
       break;
     default:
       break;

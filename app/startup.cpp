@@ -33,12 +33,13 @@ void bringUpProgram() {
   buildGlobalObjects();
   std::atexit(exitCleanup);
   MainWindow& w = mainWindow();
+  // Dressed before it is loaded: the window shows its pictures from its first frame.
+  dressMainWindow();
   w.window.onCreated(onMainWindowCreated);
   w.window.load(false);
 }
 
 void onMainWindowCreated() {
-  dressMainWindow();
   installNavigationHandlers();
   installBackupHandlers();
   installCatalogueHandlers();

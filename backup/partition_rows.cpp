@@ -1,6 +1,9 @@
 #include "backup/partition_rows.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 #include "platform/disks.h"
 #include "util/regex_object.h"
@@ -33,6 +36,32 @@ std::string freeSpaceText(std::uint64_t freeBytes) {
   return text + "GB";
 }
 
+std::optional<std::uint64_t> probeSizeBytes(std::string_view text) {
+  static constexpr std::string_view units[] = {"B", "KB", "MB", "GB", "TB", "PB"};
+  unsigned __int128 digits = 0, scale = 1;
+  bool point = false, any = false;
+  size_t i = 0;
+  for (; i < text.size() && ((text[i] >= '0' && text[i] <= '9') || (text[i] == '.' && !point)); ++i) {
+    if (text[i] == '.') {
+      point = true;
+      continue;
+    }
+    if (digits > (unsigned __int128)(1) << 100) return std::nullopt;
+    digits = digits * 10 + unsigned(text[i] - '0');
+    any = true;
+    if (point) scale *= 10;
+  }
+  if (!any) return std::nullopt;
+  const std::string_view unit = text.substr(i);
+  for (size_t power = 0; power < std::size(units); ++power) {
+    if (unit != units[power]) continue;
+    const unsigned __int128 bytes = digits * ((unsigned __int128)(1) << (10 * power)) / scale;
+    if (bytes > UINT64_MAX) return std::nullopt;
+    return std::uint64_t(bytes);
+  }
+  return std::nullopt;
+}
+
 std::string trimBlanks(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -49,11 +78,16 @@ std::vector<PartitionRow> partitionRows(std::string_view probeOutput) {
     row.letter = textBetween(m, "B) [", ":\\]", 1, true);
     row.id = textBetween(m, "", ": (");
     row.label = textBetween(m, "l:[", "]", 1, true);
-    row.size = trimBlanks(textBetween(m, ": (", "B)", 1, true)) + "B";
+    // The probe prints sizes in powers of 1,024 and the free space comes from the volume: both
+    // are shown in the one unit of freeSpaceText, and a volume never has more free space than
+    // its partition holds (the probe rounds, a file system may report space it never offers).
+    const std::string probeSize = trimBlanks(textBetween(m, ": (", "B)", 1, true)) + "B";
+    const std::optional<std::uint64_t> sizeBytes = probeSizeBytes(probeSize);
+    row.size = sizeBytes ? freeSpaceText(*sizeBytes) : probeSize;
     row.active = m.find("Active Volume ") != std::string::npos;
     if (row.letter.size() == 1) {
       row.typeText = driveTypeText(driveTypeCode(row.letter[0]));
-      if (const auto free = freeSpaceBytes(row.letter[0])) row.freeSpace = freeSpaceText(*free);
+      if (auto free = freeSpaceBytes(row.letter[0])) row.freeSpace = freeSpaceText(sizeBytes ? std::min(*free, *sizeBytes) : *free);
     }
     rows.push_back(std::move(row));
   }

@@ -2,7 +2,7 @@
 # ./x bench: our download engine beside aria2c and curl, side by side on loopback in one run,
 # the engine beside aria2c over an emulated internet link, the catalogue load with a delay on
 # every request, a crowd of engines at once against nginx and starsail-server, and the
-# description of a large WIM image.
+# description of a large WIM image; and the program's first complete paint under Wine.
 # It prints figures and ratios with the goals next to them; a timing never fails it.
 # Sizes and rates come from the environment: see bench/lib/settings.sh (BENCH_QUICK=1 for a
 # short run).
@@ -13,7 +13,7 @@ cd "$ROOT"
 
 for part in lib/settings lib/numbers lib/servers lib/clients lib/report \
             parts/large_file parts/throttled parts/resume parts/memory parts/overfetch \
-            parts/split_floor parts/image_digest parts/catalogue parts/link parts/crowd parts/wim_description; do
+            parts/split_floor parts/image_digest parts/catalogue parts/link parts/crowd parts/wim_description parts/first_paint; do
   # shellcheck source=/dev/null
   source "$ROOT/bench/$part.sh"
 done

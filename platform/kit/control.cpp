@@ -94,11 +94,30 @@ void Control::setItemPicture(int item, std::string bytes) {
     return assign(s.itemPictures[size_t(item - 1)], std::move(bytes));
   });
 }
+int Control::itemPage(int item) const {
+  return readLocked(state_, [item](ControlState& s) {
+    return item >= 1 && item <= int(s.itemPages.size()) && s.itemPages[size_t(item - 1)] >= 0 ? s.itemPages[size_t(item - 1)]
+                                                                                               : item;
+  });
+}
+void Control::setItemPage(int item, int page) {
+  changeAndNotify(state_, Property::itemPictures, [&](ControlState& s) {
+    if (item < 1 || item > int(s.items.size())) return false;
+    if (int(s.itemPages.size()) < item) s.itemPages.resize(size_t(item), -1);
+    return assign(s.itemPages[size_t(item - 1)], page);
+  });
+}
 bool Control::primary() const {
   return readLocked(state_, [](ControlState& s) { return s.primary; });
 }
 void Control::setPrimary(bool primary) {
   changeAndNotify(state_, Property::emphasis, [&](ControlState& s) { return assign(s.primary, primary); });
+}
+bool Control::link() const {
+  return readLocked(state_, [](ControlState& s) { return s.link; });
+}
+void Control::setLink(bool link) {
+  changeAndNotify(state_, Property::emphasis, [&](ControlState& s) { return assign(s.link, link); });
 }
 bool Control::checked() const {
   return readLocked(state_, [](ControlState& s) { return s.checked; });

@@ -33,9 +33,17 @@ class Control {
   // Toolbars: the picture of one button, from 1.
   std::string itemPicture(int item) const;
   void setItemPicture(int item, std::string bytes);
+  // Toolbars: the page of the window's page control a button shows (marked while shown); by
+  // default its own number, 0 for a button that opens something else.
+  int itemPage(int item) const;
+  void setItemPage(int item, int page);
   // Buttons and super buttons: the page's main action stands out in the primary colour.
   bool primary() const;
   void setPrimary(bool primary);
+  // Labels: a click opens something, so the label looks and points like a link; a path in it
+  // that does not fit is cut in the middle.
+  bool link() const;
+  void setLink(bool link);
   Rect rect() const;
   void setRect(Rect rect);
 

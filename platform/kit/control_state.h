@@ -50,7 +50,11 @@ struct ControlState {
   int value = 0;  // current page, progress position, timer period or current combo item
   std::vector<std::string> items;  // pages, toolbar buttons or combo items
   std::vector<std::string> itemPictures;  // toolbar buttons' pictures, by button from 1
+  // Toolbars: the page of the window's page control each button shows, by button from 1; a
+  // button without an entry shows the page of its own number, 0 a button that shows no page.
+  std::vector<int> itemPages;
   bool primary = false;  // buttons: the page's main action, drawn in the primary colour
+  bool link = false;     // labels: clicking opens something (the link colour, the hand cursor)
   std::vector<ReportColumn> columns;
   std::vector<std::vector<std::string>> rows;
   std::vector<IconElement> elements;

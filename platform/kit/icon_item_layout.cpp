@@ -80,6 +80,8 @@ ItemLayout layoutIconItem(std::span<const IconElement> elements, const std::vect
     auto own = [&](const PlacedElement& p) { return p.element == int(i + 1); };
     if (isText(e.kind)) layout.placed.push_back(*std::find_if(placedTexts.begin(), placedTexts.end(), own));
     else if (e.kind == iconElementSmallPicture) layout.placed.push_back(*std::find_if(smallPictures.begin(), smallPictures.end(), own));
+    else if (e.kind == iconElementPicture)
+      layout.placed.push_back({int(i + 1), e.kind, {std::max(e.left, pictureInset), std::max(e.top, pictureInset), e.width, e.height}});
     else layout.placed.push_back({int(i + 1), e.kind, {e.left, e.top, e.width, e.height}});
   }
 

@@ -36,6 +36,9 @@ struct ItemLayout {
 };
 
 inline constexpr int itemPadding = 8;
+// A large picture keeps at least this far from the item's left and top edges (the system
+// list's margin), so no list's pictures touch the list's edge or the item above.
+inline constexpr int pictureInset = 5;
 inline constexpr int wrappedLines = 2;  // a text with the flag set wraps onto this many lines
 
 // shown[i] tells whether element i+1 has something to show (text or picture); listWidth is

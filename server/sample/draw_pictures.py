@@ -1,148 +1,178 @@
 #!/usr/bin/env python3
-"""Draws the pictures of the sample catalogue into root/Daruze/starsail/pics/.
-
-Plain Python (zlib only), so the pictures can be drawn again anywhere and come out the same:
+"""Draws the pictures of the sample catalogue into root/Daruze/starsail/pics/, with the
+program's own drawing kit (payload/art: shapes as signed distances, smooth edges), so the sample
+looks like what a publisher ships. Plain Python (zlib only); the pictures come out the same
+everywhere:
   python3 server/sample/draw_pictures.py
 
-System pictures are 100x70, software and tool pictures 75x75 (the sizes the item layouts give
-them), the rating pictures 100x20. The tiles are abstract: a colour and a short label.
+System pictures fill a 100x70 slot, software and tool pictures 75x75, the rating pictures
+100x20; each is drawn at twice its slot, to stay sharp when the list is scaled for the display.
 """
 
-import math
 import os
-import struct
-import zlib
+import sys
 
-PICS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "root", "Daruze", "starsail", "pics")
+sys.dont_write_bytecode = True  # the script runs from the source tree
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "payload", "art"))
 
-# 5x7 glyphs of the few characters the labels use.
-GLYPHS = {
-    "0": ["01110", "10001", "10011", "10101", "11001", "10001", "01110"],
-    "1": ["00100", "01100", "00100", "00100", "00100", "00100", "01110"],
-    "7": ["11111", "00001", "00010", "00100", "01000", "01000", "01000"],
-    "C": ["01111", "10000", "10000", "10000", "10000", "10000", "01111"],
-    "D": ["11110", "10001", "10001", "10001", "10001", "10001", "11110"],
-    "E": ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
-    "H": ["10001", "10001", "10001", "11111", "10001", "10001", "10001"],
-    "L": ["10000", "10000", "10000", "10000", "10000", "10000", "11111"],
-    "N": ["10001", "11001", "10101", "10011", "10001", "10001", "10001"],
-    "P": ["11110", "10001", "10001", "11110", "10000", "10000", "10000"],
-    "U": ["10001", "10001", "10001", "10001", "10001", "10001", "01110"],
-    "V": ["10001", "10001", "10001", "10001", "01010", "01010", "00100"],
-    "X": ["10001", "10001", "01010", "00100", "01010", "10001", "10001"],
-    "Z": ["11111", "00001", "00010", "00100", "01000", "10000", "11111"],
-    "+": ["00000", "00100", "00100", "11111", "00100", "00100", "00000"],
-}
+import encode  # noqa: E402
+from canvas import WHITE, Canvas, linear_gradient  # noqa: E402
+from shapes import (arc, circle, ellipse, grow, moved, outline, polygon, rounded_rect, star_points,  # noqa: E402
+                    stroke, subtract)
 
-SUPERSAMPLE = 4
+PICS = os.path.join(HERE, "root", "Daruze", "starsail", "pics")
+SCALE = 2  # pixels per design unit: every picture is drawn at twice its slot
 
 
-def write_png(path, width, height, pixels):
-    """pixels: rows of (r, g, b, a) tuples."""
-    raw = b"".join(b"\x00" + bytes(c for p in row for c in p) for row in pixels)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
-                  + chunk(b"IEND", b""))
+def rgba(r, g, b, a=255):
+    return (r, g, b, a)
 
 
-def render(width, height, colour_at):
-    """colour_at(x, y) gives (r, g, b) or None for a point; each pixel averages a 4x4 grid."""
-    rows = []
-    for py in range(height):
-        row = []
-        for px in range(width):
-            total, hits = [0, 0, 0], 0
-            for sy in range(SUPERSAMPLE):
-                for sx in range(SUPERSAMPLE):
-                    colour = colour_at(px + (sx + 0.5) / SUPERSAMPLE, py + (sy + 0.5) / SUPERSAMPLE)
-                    if colour:
-                        hits += 1
-                        total = [t + c for t, c in zip(total, colour)]
-            if hits:
-                row.append(tuple(round(t / hits) for t in total) + (round(255 * hits / SUPERSAMPLE ** 2),))
-            else:
-                row.append((0, 0, 0, 0))
-        rows.append(row)
-    return rows
+# Systems: a desktop in the system's colours, a window on it and the taskbar; each version
+# its own emblem on the desktop. 100 x 70 units.
+def desktop(top, bottom, emblem):
+    c = Canvas(100 * SCALE, 70 * SCALE, SCALE)
+    screen = rounded_rect(0, 0, 100, 70, 7)
+    c.fill(screen, linear_gradient(0, 0, top, 0, 70, bottom))
+    c.fill(ellipse(78, 8, 44, 26), rgba(255, 255, 255, 34))  # a soft glow at the top right
+    emblem(c)
+    c.fill(subtract(screen, rounded_rect(-1, -1, 101, 60)), rgba(0, 0, 0, 70))  # the taskbar
+    c.fill(circle(8, 65, 2.6), rgba(255, 255, 255, 230))
+    for x in (16, 23, 30):
+        c.fill(rounded_rect(x - 2.5, 62.5, x + 2.5, 67.5, 1), rgba(255, 255, 255, 110))
+    return c
 
 
-def inside_rounded_rect(x, y, width, height, radius):
-    cx = min(max(x, radius), width - radius)
-    cy = min(max(y, radius), height - radius)
-    return (x - cx) ** 2 + (y - cy) ** 2 <= radius ** 2
+def panes(cx, cy, size, gap):
+    """Four window panes in a square."""
+    half = size / 2
+    shapes = []
+    for col in (0, 1):
+        for row in (0, 1):
+            x0 = cx - half + col * (half + gap / 2)
+            x1 = x0 + half - gap / 2
+            y0 = cy - half + row * (half + gap / 2)
+            y1 = y0 + half - gap / 2
+            shapes.append(rounded_rect(x0, y0, x1, y1, 0.8))
+    return shapes
 
 
-def label_cell(label, width, height, scale, x, y):
-    """True when (x, y) falls on a lit cell of the label, centred in the picture."""
-    text_width = (len(label) * 6 - 1) * scale
-    left, top = (width - text_width) / 2, (height - 7 * scale) / 2
-    column, row = int((x - left) // scale), int((y - top) // scale)
-    if x < left or y < top or row >= 7 or column >= len(label) * 6:
-        return False
-    glyph, offset = divmod(column, 6)
-    return offset < 5 and GLYPHS[label[glyph]][row][offset] == "1"
+def xp_emblem(c):
+    # A green hill under a clear sky; the window's panes in the sky.
+    c.fill(ellipse(30, 84, 90, 34), linear_gradient(0, 50, rgba(120, 200, 70), 0, 70, rgba(50, 140, 40)))
+    for shape in panes(50, 27, 28, 3):
+        c.fill(shape, rgba(255, 255, 255, 235))
 
 
-def tile(label, width, height, top_colour, bottom_colour, scale):
-    def colour_at(x, y):
-        if not inside_rounded_rect(x, y, width, height, 8):
-            return None
-        if label_cell(label, width, height, scale, x, y):
-            return (255, 255, 255)
-        t = y / height
-        return tuple(round(a + (b - a) * t) for a, b in zip(top_colour, bottom_colour))
-    return render(width, height, colour_at)
+def seven_emblem(c):
+    # A glowing orb with the panes inside.
+    c.fill(circle(50, 29, 21), rgba(255, 255, 255, 40))
+    c.fill(circle(50, 29, 18), linear_gradient(0, 11, rgba(110, 200, 255), 0, 47, rgba(20, 90, 170)))
+    c.fill(ellipse(50, 19, 13, 6), rgba(255, 255, 255, 90))
+    for shape in panes(50, 30, 16, 1.8):
+        c.fill(shape, WHITE)
 
 
-def inside_star(x, y, cx, cy, outer, inner):
-    """Point-in-polygon test for a five-pointed star."""
-    points = []
-    for k in range(10):
-        angle = -math.pi / 2 + k * math.pi / 5
-        radius = outer if k % 2 == 0 else inner
-        points.append((cx + radius * math.cos(angle), cy + radius * math.sin(angle)))
-    inside = False
-    for (x1, y1), (x2, y2) in zip(points, points[1:] + points[:1]):
-        if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
-            inside = not inside
-    return inside
+def ten_emblem(c):
+    # Flat panes, and a beam of light behind them.
+    c.fill(polygon([(0, 60), (100, 8), (100, 30)]), rgba(255, 255, 255, 30))
+    for shape in panes(50, 29, 28, 2.4):
+        c.fill(shape, WHITE)
+
+
+# Software and tools: a rounded tile in the program's colours with a white glyph, on a
+# 75-unit square.
+def tile(top, bottom, glyph):
+    c = Canvas(75 * SCALE, 75 * SCALE, SCALE)
+    body = rounded_rect(2, 2, 73, 73, 14)
+    c.fill(moved(body, 0, 1.2), rgba(0, 0, 0, 40))  # a soft drop under the tile
+    c.fill(body, linear_gradient(0, 2, top, 0, 73, bottom))
+    c.fill(subtract(body, rounded_rect(-1, 37.5, 76, 76)), rgba(255, 255, 255, 26))  # a sheen on the upper half
+    glyph(c)
+    return c
+
+
+def archive(c):
+    # A carton with a zip running down its middle.
+    c.fill(rounded_rect(17, 24, 58, 58, 4), WHITE)
+    c.fill(polygon([(17, 24), (24, 15), (51, 15), (58, 24)]), rgba(255, 255, 255, 200))
+    for y in range(19, 56, 5):
+        c.fill(rounded_rect(35, y, 40, y + 2.6, 0.8), rgba(70, 70, 70))
+    c.fill(rounded_rect(33.5, 43, 41.5, 53, 2), rgba(70, 70, 70))
+
+
+def notepad(c):
+    c.fill(rounded_rect(19, 14, 52, 61, 4), WHITE)
+    for y in (26, 33, 40, 47):
+        c.fill(rounded_rect(24, y, 47 if y != 47 else 39, y + 2.4, 1.2), rgba(80, 150, 50))
+    # A pen across the page's corner.
+    c.fill(stroke([(44, 56), (60, 34)], 5.5), rgba(255, 220, 90))
+    c.fill(polygon([(41.6, 59.6), (42.2, 53.2), (46.8, 56.6)]), rgba(60, 60, 60))
+
+
+def cone(c):
+    c.fill(polygon([(37.5, 12), (52, 53), (23, 53)]), WHITE)
+    c.fill(polygon([(32.2, 27), (42.8, 27), (45.6, 35), (29.4, 35)]), rgba(235, 110, 10))
+    c.fill(polygon([(27.3, 41), (47.7, 41), (50.2, 48), (24.8, 48)]), rgba(235, 110, 10))
+    c.fill(rounded_rect(16, 53, 59, 60, 3), WHITE)
+
+
+def chip(c):
+    for i in range(4):
+        x = 24.5 + i * 8.7
+        c.fill(rounded_rect(x - 1.6, 13, x + 1.6, 62, 1), rgba(255, 255, 255, 190))
+        c.fill(rounded_rect(13, x - 1.6, 62, x + 1.6, 1), rgba(255, 255, 255, 190))
+    c.fill(rounded_rect(19, 19, 56, 56, 5), WHITE)
+    c.fill(rounded_rect(27, 27, 48, 48, 3), rgba(90, 60, 180))
+    c.fill(circle(23.5, 23.5, 1.6), rgba(90, 60, 180))
+
+
+def disk(c):
+    c.fill(rounded_rect(16, 12, 59, 63, 5), WHITE)
+    c.fill(circle(37.5, 33, 14), rgba(40, 130, 100))
+    c.fill(circle(37.5, 33, 3.2), WHITE)
+    c.fill(stroke([(37.5, 33), (48, 51)], 3), rgba(255, 255, 255, 220))
+    c.fill(circle(48, 51, 2.8), WHITE)
+    for x in (21.5, 53.5):
+        for y in (17.5, 57.5):
+            c.fill(circle(x, y, 1.4), rgba(150, 190, 175))
+
+
+def search(c):
+    c.fill(outline(circle(33, 32, 13.5), 5.5), WHITE)
+    c.fill(stroke([(43, 42.5), (56, 56)], 7), WHITE)
+    c.fill(arc(33, 32, 8.5, 2, 200, 70), rgba(255, 255, 255, 150))
 
 
 def stars(filled):
-    def colour_at(x, y):
-        index = int(x // 20)
-        if inside_star(x, y, index * 20 + 10, 10.5, 9.5, 4):
-            return (245, 179, 1) if index < filled else (208, 208, 208)
-        return None
-    return render(100, 20, colour_at)
+    c = Canvas(100 * SCALE, 20 * SCALE, SCALE)
+    for index in range(5):
+        star = grow(polygon(star_points(index * 20 + 10, 10.8, 8.6, 3.7)), 0.5)
+        c.fill(star, rgba(245, 179, 1) if index < filled else rgba(214, 218, 226))
+    return c
 
 
-PICTURES = [
-    # name, label, size, colours, label scale
-    ("winxp.png", "XP", (100, 70), (64, 145, 230), (22, 84, 170), 4),
-    ("win7.png", "7", (100, 70), (40, 170, 200), (18, 96, 150), 5),
-    ("win10.png", "10", (100, 70), (0, 120, 215), (0, 60, 140), 5),
-    ("7zip.png", "7Z", (75, 75), (90, 90, 90), (30, 30, 30), 4),
-    ("notepadpp.png", "N++", (75, 75), (120, 190, 70), (60, 130, 40), 3),
-    ("vlc.png", "VLC", (75, 75), (255, 150, 30), (220, 100, 0), 3),
-    ("cpuz.png", "CPU", (75, 75), (110, 80, 200), (60, 40, 140), 3),
-    ("diskinfo.png", "HDD", (75, 75), (60, 160, 120), (20, 100, 80), 3),
-    ("everything.png", "EV", (75, 75), (230, 80, 80), (170, 40, 50), 4),
-]
+PICTURES = {
+    "winxp.png": lambda: desktop(rgba(80, 150, 235), rgba(150, 200, 250), xp_emblem),
+    "win7.png": lambda: desktop(rgba(20, 110, 170), rgba(10, 50, 100), seven_emblem),
+    "win10.png": lambda: desktop(rgba(0, 90, 190), rgba(0, 40, 110), ten_emblem),
+    "7zip.png": lambda: tile(rgba(96, 100, 110), rgba(50, 54, 62), archive),
+    "notepadpp.png": lambda: tile(rgba(130, 200, 80), rgba(70, 140, 45), notepad),
+    "vlc.png": lambda: tile(rgba(255, 160, 50), rgba(225, 105, 10), cone),
+    "cpuz.png": lambda: tile(rgba(130, 100, 220), rgba(80, 55, 170), chip),
+    "diskinfo.png": lambda: tile(rgba(70, 175, 135), rgba(25, 110, 85), disk),
+    "everything.png": lambda: tile(rgba(240, 95, 90), rgba(185, 45, 55), search),
+    "stars4.png": lambda: stars(4),
+    "stars5.png": lambda: stars(5),
+}
 
 
 def main():
     os.makedirs(PICS, exist_ok=True)
-    for name, label, (width, height), top, bottom, scale in PICTURES:
-        write_png(os.path.join(PICS, name), width, height, tile(label, width, height, top, bottom, scale))
-    for filled in (4, 5):
-        write_png(os.path.join(PICS, "stars%d.png" % filled), 100, 20, stars(filled))
+    for name, draw in PICTURES.items():
+        with open(os.path.join(PICS, name), "wb") as out:
+            out.write(encode.png(draw()))
 
 
 if __name__ == "__main__":

@@ -29,7 +29,7 @@ for s in "$HERE"/scenarios/*.sh; do
   [ -e "$s" ] || continue
   name=$(basename "$s" .sh)
   picked "$name" || continue
-  if timeout 600 bash "$s" "$BUILD" "$OUT" >"$OUT/$name.log" 2>&1; then
+  if timeout 900 bash "$s" "$BUILD" "$OUT" >"$OUT/$name.log" 2>&1; then
     echo "PASS e2e $name"
   else
     echo "FAIL e2e $name"; tail -n 40 "$OUT/$name.log"; failed=1

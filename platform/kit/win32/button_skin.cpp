@@ -86,12 +86,18 @@ void paintStatus(HWND button, HDC dc, const RECT& all, const ButtonState& s) {
            DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
 }
 
-// The toolbar button that goes with the page shown: the window's first page control.
-int currentToolbarButton(const ControlState& toolbar) {
+// The page shown by the window's first page control; 0 when it has none.
+int shownPage(const ControlState& toolbar) {
   if (!toolbar.window) return 0;
   for (ControlState& c : toolbar.window->controls())
     if (c.kind == Kind::pageControl && c.parent.empty()) return c.value;
   return 0;
+}
+
+// The page a toolbar button shows: its own number unless the program said otherwise.
+int pageOfButton(const ControlState& toolbar, int number) {
+  const bool given = number >= 1 && number <= int(toolbar.itemPages.size()) && toolbar.itemPages[size_t(number - 1)] >= 0;
+  return given ? toolbar.itemPages[size_t(number - 1)] : number;
 }
 
 void paintToolbarButton(HWND button, HDC dc, const RECT& all, const ButtonState& s) {
@@ -102,7 +108,8 @@ void paintToolbarButton(HWND button, HDC dc, const RECT& all, const ButtonState&
   if (c) {
     ModelGuard guard(modelLock());
     const int number = partNumberOf(button);
-    current = number == currentToolbarButton(*c);
+    const int page = pageOfButton(*c, number);
+    current = page != 0 && page == shownPage(*c);
     if (number >= 1 && number <= int(c->itemPictures.size())) picture = c->itemPictures[size_t(number - 1)];
   }
   const int radius = px(button, 6);
@@ -135,6 +142,22 @@ void paintCaptionButton(HWND button, HDC dc, const RECT& all, const ButtonState&
   const COLORREF ink = onBanner || s.hover ? p.bannerText : p.text;
   drawGlyph(dc, all, glyph, ink, float(std::max(1, px(button, 1))) * 1.4f);
   if (s.focused) fillRounded(dc, all, px(button, 4), noColour, ink);
+}
+
+// The program's icon and name on the main window's banner, a way back to the home page.
+void paintBrand(HWND button, HDC dc, const RECT& all, const ButtonState& s) {
+  const Palette& p = palette();
+  if (s.hover || s.pressed) fillRounded(dc, all, px(button, 4), s.pressed ? p.bannerCurrent : p.bannerHover);
+  const int icon = px(button, 20), gap = px(button, 8), inset = px(button, 4);
+  const auto handle = static_cast<HICON>(LoadImageW(instance(), MAKEINTRESOURCEW(1), IMAGE_ICON, icon, icon, LR_DEFAULTCOLOR));
+  if (handle) {
+    DrawIconEx(dc, all.left + inset, (all.top + all.bottom - icon) / 2, handle, icon, icon, 0, nullptr, DI_NORMAL);
+    DestroyIcon(handle);
+  }
+  RECT text{all.left + inset + icon + gap, all.top, all.right, all.bottom};
+  drawText(dc, windowText(button), text, fonts(layoutDpiOf(button)).title, p.bannerText,
+           DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+  if (s.focused) fillRounded(dc, all, px(button, 4), noColour, p.bannerText);
 }
 
 void paintRadio(HWND button, HDC dc, const RECT& all, const ButtonState& s) {
@@ -171,6 +194,7 @@ void paintButton(HWND button, HDC dc) {
     case ButtonLook::caption: paintCaptionButton(button, dc, all, s, true); break;
     case ButtonLook::boxClose: paintCaptionButton(button, dc, all, s, true); break;
     case ButtonLook::radio: paintRadio(button, dc, all, s); break;
+    case ButtonLook::brand: paintBrand(button, dc, all, s); break;
     case ButtonLook::status: paintStatus(button, dc, all, s); break;
     case ButtonLook::primary: paintPush(button, dc, all, s, true); break;
     default: paintPush(button, dc, all, s, false); break;

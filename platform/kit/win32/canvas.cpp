@@ -54,53 +54,66 @@ COLORREF mix(COLORREF from, COLORREF to, double amount) {
 
 void fillSolid(HDC dc, const RECT& area, COLORREF colour) { FillRect(dc, &area, brushOf(colour)); }
 
-void fillRounded(HDC dc, const RECT& area, int radius, COLORREF fill, COLORREF border) {
-  Gdiplus::Graphics g(dc);
-  g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-  g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-  const auto x = Gdiplus::REAL(area.left), y = Gdiplus::REAL(area.top);
-  const auto w = Gdiplus::REAL(area.right - area.left), h = Gdiplus::REAL(area.bottom - area.top);
-  if (fill != noColour) {
-    Gdiplus::GraphicsPath path;
-    roundedPath(path, x, y, w, h, Gdiplus::REAL(radius));
-    Gdiplus::SolidBrush brush(colourOf(fill));
-    g.FillPath(&brush, &path);
-  }
-  if (border != noColour) {
-    Gdiplus::GraphicsPath path;
-    roundedPath(path, x + 0.5f, y + 0.5f, w - 1, h - 1, Gdiplus::REAL(radius));
-    Gdiplus::Pen pen(colourOf(border), 1.0f);
-    g.DrawPath(&pen, &path);
-  }
-}
+namespace {
 
-void drawCircle(HDC dc, const RECT& area, COLORREF fill, COLORREF ring, float ringWidth) {
-  // Small circles come out jagged from some renderers' anti-aliasing: drawn four times as large
-  // and filtered down instead.
+// Curves are drawn four times as large and filtered down: the anti-aliasing of some renderers
+// (Wine's among them) leaves filled curves jagged and their corners lopsided, while a
+// filtered picture comes out smooth and the same on every side. `paint` draws in the area's
+// own pixels, from 0,0.
+template <class Paint>
+void drawOversampled(HDC dc, const RECT& area, Paint paint) {
   constexpr int over = 4;
-  const int size = std::min(area.right - area.left, area.bottom - area.top);
-  if (size <= 0) return;
-  Gdiplus::Bitmap large(size * over, size * over, PixelFormat32bppARGB);
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  if (width <= 0 || height <= 0) return;
+  Gdiplus::Bitmap large(width * over, height * over, PixelFormat32bppARGB);
   {
     Gdiplus::Graphics g(&large);
     g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
     g.Clear(Gdiplus::Color(0, 0, 0, 0));
-    const auto whole = Gdiplus::REAL(size * over);
+    g.ScaleTransform(Gdiplus::REAL(over), Gdiplus::REAL(over));
+    paint(g, Gdiplus::REAL(width), Gdiplus::REAL(height));
+  }
+  Gdiplus::Graphics g(dc);
+  g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+  g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+  g.DrawImage(&large, Gdiplus::Rect(area.left, area.top, width, height), 0, 0, width * over, height * over,
+              Gdiplus::UnitPixel);
+}
+
+}  // namespace
+
+void fillRounded(HDC dc, const RECT& area, int radius, COLORREF fill, COLORREF border) {
+  drawOversampled(dc, area, [&](Gdiplus::Graphics& g, Gdiplus::REAL w, Gdiplus::REAL h) {
+    if (fill != noColour) {
+      Gdiplus::GraphicsPath path;
+      roundedPath(path, 0, 0, w, h, Gdiplus::REAL(radius));
+      Gdiplus::SolidBrush brush(colourOf(fill));
+      g.FillPath(&brush, &path);
+    }
+    if (border != noColour) {
+      Gdiplus::GraphicsPath path;
+      roundedPath(path, 0.5f, 0.5f, w - 1, h - 1, Gdiplus::REAL(radius));
+      Gdiplus::Pen pen(colourOf(border), 1.0f);
+      g.DrawPath(&pen, &path);
+    }
+  });
+}
+
+void drawCircle(HDC dc, const RECT& area, COLORREF fill, COLORREF ring, float ringWidth) {
+  const int size = std::min(area.right - area.left, area.bottom - area.top);
+  if (size <= 0) return;
+  const int left = (area.left + area.right - size) / 2, top = (area.top + area.bottom - size) / 2;
+  drawOversampled(dc, RECT{left, top, left + size, top + size}, [&](Gdiplus::Graphics& g, Gdiplus::REAL whole, Gdiplus::REAL) {
     if (fill != noColour) {
       Gdiplus::SolidBrush brush(colourOf(fill));
       g.FillEllipse(&brush, 0.0f, 0.0f, whole, whole);
     }
     if (ring != noColour) {
-      const Gdiplus::REAL width = ringWidth * over;
-      Gdiplus::Pen pen(colourOf(ring), width);
-      g.DrawEllipse(&pen, width / 2, width / 2, whole - width, whole - width);
+      Gdiplus::Pen pen(colourOf(ring), ringWidth);
+      g.DrawEllipse(&pen, ringWidth / 2, ringWidth / 2, whole - ringWidth, whole - ringWidth);
     }
-  }
-  Gdiplus::Graphics g(dc);
-  g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
-  g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-  const int left = (area.left + area.right - size) / 2, top = (area.top + area.bottom - size) / 2;
-  g.DrawImage(&large, Gdiplus::Rect(left, top, size, size), 0, 0, size * over, size * over, Gdiplus::UnitPixel);
+  });
 }
 
 void drawGlyph(HDC dc, const RECT& area, Glyph glyph, COLORREF colour, float strokeWidth) {
@@ -126,12 +139,27 @@ void drawGlyph(HDC dc, const RECT& area, Glyph glyph, COLORREF colour, float str
       g.DrawLines(&pen, points, 3);
       break;
     }
+    case Glyph::picture: {
+      // A landscape: two hills and a sun.
+      const Gdiplus::PointF hills[] = {{cx - s * 1.2f, cy + s * 0.7f}, {cx - s * 0.4f, cy - s * 0.2f}, {cx + s * 0.1f, cy + s * 0.35f},
+                                       {cx + s * 0.5f, cy}, {cx + s * 1.2f, cy + s * 0.7f}};
+      g.DrawLines(&pen, hills, 5);
+      g.DrawEllipse(&pen, cx + s * 0.35f, cy - s * 0.9f, s * 0.5f, s * 0.5f);
+      break;
+    }
     case Glyph::tick: {
       const Gdiplus::PointF points[] = {{cx - s, cy}, {cx - s * 0.3f, cy + s * 0.7f}, {cx + s, cy - s * 0.7f}};
       g.DrawLines(&pen, points, 3);
       break;
     }
   }
+}
+
+void drawPicturePlaceholder(HDC dc, const RECT& area, int radius) {
+  const Palette& p = palette();
+  fillRounded(dc, area, radius, p.neutral, p.border);
+  const float stroke = std::max(1.5f, float(area.bottom - area.top) / 36.0f);
+  drawGlyph(dc, area, Glyph::picture, p.disabledText, stroke);
 }
 
 void drawText(HDC dc, const std::wstring& text, RECT area, HFONT font, COLORREF colour, UINT format) {

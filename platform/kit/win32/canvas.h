@@ -36,9 +36,13 @@ void fillRounded(HDC dc, const RECT& area, int radius, COLORREF fill, COLORREF b
 // A circle inside the area: a filled disc, or a ring of the given width when fill is noColour.
 void drawCircle(HDC dc, const RECT& area, COLORREF fill, COLORREF ring, float ringWidth);
 
-enum class Glyph { menu, minimise, close, chevronDown, tick };
+enum class Glyph { menu, minimise, close, chevronDown, tick, picture };
 // A line glyph centred in the area, its size a fraction of the area's height.
 void drawGlyph(HDC dc, const RECT& area, Glyph glyph, COLORREF colour, float strokeWidth);
+
+// The stand-in for a picture that is missing or cannot be read: a quiet frame with a small
+// landscape in it, so the place reads as "a picture belongs here", not as a hole.
+void drawPicturePlaceholder(HDC dc, const RECT& area, int radius);
 
 // Text in a font and colour, transparent over what is already drawn.
 void drawText(HDC dc, const std::wstring& text, RECT area, HFONT font, COLORREF colour, UINT format);

@@ -64,10 +64,29 @@ bool windowHasToolbar(WindowModel& model) {
   return false;
 }
 
+// The main window's icon and name on its banner: a part of the caption buttons that sits on
+// the window itself, at the banner's top left.
+HWND brandOf(const ControlState& c, HWND top) {
+  for (HWND child = GetWindow(top, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    if (stateOf(child) == &c && partNumberOf(child) == event::captionBrand) return child;
+  return nullptr;
+}
+
+void placeBrand(HWND brand) {
+  HWND top = GetParent(brand);
+  const std::wstring caption = windowText(brand);
+  win32::WindowDc dc(brand);
+  const RECT text = measureText(dc.get(), caption, RECT{0, 0, 10000, 1000}, fonts(layoutDpiOf(top)).title, DT_SINGLELINE);
+  // Icon, gap and text, with a little room on both sides for the hover.
+  const int width = px(top, 4 + 20 + 8 + 8) + int(text.right - text.left);
+  SetWindowPos(brand, HWND_TOP, px(top, 6), px(top, 2), width, px(top, 29), SWP_NOACTIVATE);
+}
+
 // The caption buttons sit at the top right of the skinned window whatever their place: menu,
 // minimise and close on the main window (it has the toolbar), only close on the others.
 void placeCaptionButtons(ControlState& c, HWND self) {
   HWND top = GetAncestor(self, GA_ROOT);
+  if (HWND brand = brandOf(c, top)) placeBrand(brand);
   const bool all = c.window && windowHasToolbar(*c.window);
   const int shown = all ? 3 : 1;
   RECT client;
@@ -173,6 +192,11 @@ HWND createNative(ControlState& c, HWND parent, HWND top) {
     case Kind::captionButtons: {
       HWND w = makeChild(containerClass, L"", WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, top);
       for (int n = 1; n <= 3; ++n) skinButton(makePart(c, n, WC_BUTTONW, captionButtonNames[n - 1], BS_PUSHBUTTON | WS_TABSTOP, w));
+      // On the main window the program's name leads home, as a site's logo does; the keyboard
+      // reaches the home page through the toolbar's pages, so it is no tab stop.
+      if (c.window && windowHasToolbar(*c.window))
+        skinButton(makePart(c, event::captionBrand, WC_BUTTONW, wide(c.window->caption()), BS_PUSHBUTTON, top),
+                   ButtonLook::brand);
       return w;
     }
     case Kind::iconList: return makeChild(containerClass, L"", WS_CLIPCHILDREN | WS_VSCROLL, WS_EX_CONTROLPARENT, parent);
@@ -189,7 +213,9 @@ HWND createNative(ControlState& c, HWND parent, HWND top) {
     }
     case Kind::editBox: {
       const DWORD lines = c.rect.height > multiLineEditHeight ? ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL : ES_AUTOHSCROLL;
-      HWND w = makeChild(WC_EDITW, text, lines | WS_BORDER | WS_TABSTOP, 0, parent);
+      // No WS_BORDER: an edit control draws that border itself, inside its text area; the skin
+      // draws the field's frame around it instead.
+      HWND w = makeChild(WC_EDITW, text, lines | WS_TABSTOP, 0, parent);
       skinEdit(w);
       return w;
     }
@@ -213,8 +239,11 @@ void arrangeZOrder(WindowModel& model) {
   }
   for (Kind raised : {Kind::pictureBox, Kind::label, Kind::captionButtons})
     for (ControlState& c : model.controls())
-      if (c.kind == raised && nativeOf(c))
+      if (c.kind == raised && nativeOf(c)) {
         SetWindowPos(nativeOf(c), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (HWND brand = c.kind == Kind::captionButtons ? brandOf(c, GetParent(nativeOf(c))) : nullptr)
+          SetWindowPos(brand, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      }
 }
 
 void applyPage(ControlState& c) {
@@ -246,7 +275,7 @@ void applyColumnsAndRows(ControlState& c) {
     std::wstring caption = wide(c.columns[i].caption);
     LVCOLUMNW column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH;
-    column.cx = px(list, c.columns[i].width);
+    column.cx = reportColumnWidth(list, c.columns[i].width, caption);
     column.pszText = caption.data();
     ListView_InsertColumn(list, int(i), &column);
   }
@@ -262,6 +291,7 @@ void applyColumnsAndRows(ControlState& c) {
       ListView_SetItemText(list, int(row), int(col), cell.data());
     }
   }
+  fitReportColumns(list, c.rows);
   applyCurrentRow(c);
 }
 
@@ -398,7 +428,10 @@ void applyProperty(ControlState& c, Property property) {
     case Property::checked: SendMessageW(w, BM_SETCHECK, c.checked ? BST_CHECKED : BST_UNCHECKED, 0); break;
     case Property::picture: invalidateControl(w); break;
     case Property::itemPictures:
-    case Property::emphasis: RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN); break;
+    case Property::emphasis:
+      if (c.kind == Kind::label) refreshLabel(w);
+      else RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+      break;
     case Property::value:
       if (c.kind == Kind::pageControl) applyPage(c);
       else if (c.kind == Kind::progressBar) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/kit/dpi_scale.h"
@@ -67,8 +68,10 @@ ItemLayout layoutOf(const ControlState& c, size_t item, int listWidth, int dpi) 
     const int element = int(e + 1);
     auto text = content.texts.find(element);
     auto picture = content.pictures.find(element);
+    // A large picture always has its place: a missing one shows the placeholder.
     shown[e] = (text != content.texts.end() && !text->second.empty()) ||
-               (picture != content.pictures.end() && !picture->second.empty());
+               (picture != content.pictures.end() && !picture->second.empty()) ||
+               c.elements[e].kind == iconElementPicture;
   }
   return layoutIconItem(c.elements, shown, listWidth, metricsAt(dpi));
 }
@@ -81,8 +84,8 @@ void placeItems(HWND list) {
   const int dpi = layoutDpiOf(list);
   RECT client;
   GetClientRect(list, &client);
-  Scroll& s = scrolls()[list];
-  int y = -s.position, total = 0;
+  std::vector<std::pair<HWND, int>> panels;
+  int total = 0;
   for (HWND panel = GetWindow(list, GW_CHILD); panel; panel = GetWindow(panel, GW_HWNDNEXT)) {
     const int item = partNumberOf(panel);
     int height = 0;
@@ -91,12 +94,22 @@ void placeItems(HWND list) {
       if (item >= 1 && item <= int(c->iconItems.size()))
         height = scaledLength(layoutOf(*c, size_t(item - 1), listWidthOf(list), dpi).height, dpi);
     }
-    SetWindowPos(panel, nullptr, 0, y, client.right, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    y += height;
+    panels.emplace_back(panel, height);
     total += height;
   }
-  SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, std::max(0, total - 1),
-                  UINT(client.bottom), s.position, 0};
+  // Items that now fit (the list grew, or lost items) leave nothing to scroll.
+  Scroll& s = scrolls()[list];
+  s.position = std::clamp(s.position, 0, std::max(0, total - int(client.bottom)));
+  s.target = std::clamp(s.target, 0, std::max(0, total - int(client.bottom)));
+  int y = -s.position;
+  for (auto [panel, height] : panels) {
+    SetWindowPos(panel, nullptr, 0, y, client.right, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    y += height;
+  }
+  // No scroll bar when every item fits: setting the range hides it then (and shows it again
+  // when the items outgrow the list; the width it takes or gives back lays the items out again).
+  SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, total - 1), UINT(client.bottom),
+                  s.position, 0};
   SetScrollInfo(list, SB_VERT, &info, TRUE);
 }
 
@@ -159,7 +172,8 @@ void paintPanel(HWND panel, HDC dc) {
     const RECT box{r.left, r.top, r.left + r.width, r.top + r.height};
     if (placed.kind == iconElementPicture || placed.kind == iconElementSmallPicture) {
       auto it = content.pictures.find(placed.element);
-      if (it != content.pictures.end()) drawPicture(dc, it->second, box);
+      const bool drawn = it != content.pictures.end() && drawPicture(dc, it->second, box);
+      if (!drawn && placed.kind == iconElementPicture) drawPicturePlaceholder(dc, box, scaledLength(6, dpi));
     } else if (placed.kind != iconElementButton) {
       auto it = content.texts.find(placed.element);
       if (it == content.texts.end()) continue;

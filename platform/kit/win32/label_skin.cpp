@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/kit/model_lock.h"
+#include "platform/kit/path_ellipsis.h"
 #include "platform/kit/win32/backdrop.h"
 #include "platform/kit/win32/canvas.h"
 #include "platform/kit/win32/dpi.h"
@@ -17,14 +18,19 @@
 #include "platform/kit/win32/skin.h"
 #include "platform/kit/win32/skinned.h"
 #include "platform/win32/handle.h"
+#include "platform/win32/wide.h"
 
 namespace starsail::kit::win32r {
 
 namespace {
 
+using starsail::win32::narrow;
+using starsail::win32::wide;
+
 constexpr int headlineHeight = 56;  // a single-line label at least this tall gets the headline font
 
 struct LabelText {
+  std::wstring text;  // what is drawn: the caption, or a path cut to fit
   HFONT font;
   RECT area;    // where DrawText is given the text
   UINT format;
@@ -71,16 +77,33 @@ int textLeft(HWND label, const RECT& client) {
 LabelText layOut(HWND label, HDC dc) {
   RECT client;
   GetClientRect(label, &client);
-  const std::wstring text = windowText(label);
+  std::wstring text = windowText(label);
   const FontSet& f = fonts(layoutDpiOf(label));
   int layoutHeight = 0;
+  bool link = false;
   {
     ModelGuard guard(modelLock());
-    if (const ControlState* c = stateOf(label)) layoutHeight = c->rect.height;
+    if (const ControlState* c = stateOf(label)) layoutHeight = c->rect.height, link = c->link;
   }
   const bool oneLine = text.find(L'\n') == std::wstring::npos;
-  LabelText t{oneLine && layoutHeight >= headlineHeight ? f.headline : f.body, client, 0, {}, palette().text};
+  LabelText t{text, oneLine && layoutHeight >= headlineHeight ? f.headline : f.body, client, 0, {}, palette().text};
   t.area.left = std::min<LONG>(textLeft(label, client), client.right);
+  if (link && oneLine) {
+    // A link stays on one line in the link colour; a path too long for it loses its middle.
+    t.colour = palette().primary;
+    const LONG room = t.area.right - t.area.left;
+    t.text = wide(shortenPath(narrow(text), [&](const std::string& candidate) {
+      const RECT r = measureText(dc, wide(candidate), t.area, t.font, DT_SINGLELINE);
+      return r.right - r.left <= room;
+    }));
+    const RECT measured = measureText(dc, t.text, t.area, t.font, DT_SINGLELINE);
+    const RECT line = measureText(dc, L"国", t.area, t.font, DT_SINGLELINE);
+    const int width = std::min<LONG>(measured.right - measured.left, room), height = line.bottom - line.top;
+    const int top = (client.bottom - height) / 2;
+    t.format = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS;
+    t.drawn = text.empty() ? RECT{t.area.left, 0, t.area.left, 0} : RECT{t.area.left, top, t.area.left + width, top + height};
+    return t;
+  }
   RECT measured = measureText(dc, text, t.area, t.font, DT_WORDBREAK | DT_EDITCONTROL);
   RECT oneLineBox = measureText(dc, L"国", t.area, t.font, DT_SINGLELINE);
   if (oneLine && t.font == f.body && measured.bottom - measured.top > oneLineBox.bottom - oneLineBox.top) {
@@ -140,7 +163,7 @@ void paintLabel(HWND label, HDC dc, bool withBackdrop) {
   if (withBackdrop) paintBackdrop(label, dc);
   const LabelText t = layOut(label, dc);
   keepTextRect(label, t.drawn);
-  const std::wstring text = windowText(label);
+  const std::wstring& text = t.text;
   const COLORREF colour = IsWindowEnabled(label) ? t.colour : palette().disabledText;
   const std::vector<RECT> filled = filledBeneath(label);
   const int saved = SaveDC(dc);
@@ -177,6 +200,16 @@ LRESULT CALLBACK labelProc(HWND label, UINT message, WPARAM wParam, LPARAM lPara
     case WM_SIZE:
       InvalidateRect(label, nullptr, FALSE);
       break;
+    case WM_SETCURSOR: {
+      bool link = false;
+      {
+        ModelGuard guard(modelLock());
+        if (const ControlState* c = stateOf(label)) link = c->link;
+      }
+      if (!link || !IsWindowEnabled(label)) break;
+      SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32649) /* IDC_HAND */));
+      return TRUE;
+    }
     case WM_NCDESTROY:
       RemovePropW(label, textTopLeftProperty);
       RemovePropW(label, textBottomRightProperty);

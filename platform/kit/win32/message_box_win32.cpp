@@ -16,6 +16,7 @@
 #include "platform/kit/win32/frame.h"
 #include "platform/kit/win32/keyboard.h"
 #include "platform/kit/win32/pictures.h"
+#include "platform/kit/win32/placement.h"
 #include "platform/kit/win32/renderer.h"
 #include "platform/kit/win32/skin.h"
 #include "platform/kit/win32/skinned.h"
@@ -209,17 +210,17 @@ using namespace win32r;
 int messageBox(const MessageBoxRequest& request) {
   BoxState state{&request};
   state.picture = request.picture.empty() ? std::string(payload(boxPictureName(shownKind(request)))) : request.picture;
+  // The window that raised the box: the active one, else the program's window in front (the
+  // program may not be the foreground application when a worker asks).
   HWND owner = GetActiveWindow();
+  if (!owner || !IsWindowVisible(owner) || IsIconic(owner)) owner = programWindowInFront();
   const int dpi = owner ? layoutDpiOf(owner) : systemDpi();
   const BoxLayout l = layOut(request, dpi);
   const int width = scaledLength(boxWidth, dpi), height = scaledLength(l.height, dpi);
-  RECT area;
-  if (owner) GetWindowRect(owner, &area);
-  else SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-  const int left = (area.left + area.right - width) / 2, top = (area.top + area.bottom - height) / 2;
   HWND box = CreateWindowExW(WS_EX_TOPMOST | WS_EX_CONTROLPARENT, messageBoxClass, wide(request.title).c_str(),
-                             WS_POPUP | WS_SYSMENU, left, top, width, height, owner, nullptr, instance(), nullptr);
+                             WS_POPUP | WS_SYSMENU, 0, 0, width, height, owner, nullptr, instance(), nullptr);
   if (!box) return 0;
+  centreOnWindow(box, owner);
   setLayoutDpi(box, dpi);
   SetWindowLongPtrW(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
   tagTopWindow(box, "messageBox");

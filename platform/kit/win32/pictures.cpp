@@ -64,6 +64,10 @@ void startPictures() {
   Gdiplus::GdiplusStartup(&token, &input, nullptr);
 }
 
+void preparePicture(const std::string& bytes) {
+  if (!bytes.empty()) decode(bytes);
+}
+
 std::vector<int> frameDelays(const std::string& bytes) {
   if (bytes.empty()) return {};
   Decoded* decoded = decode(bytes);

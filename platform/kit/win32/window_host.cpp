@@ -13,8 +13,11 @@
 #include "platform/kit/win32/dpi.h"
 #include "platform/kit/win32/frame.h"
 #include "platform/kit/win32/keyboard.h"
+#include "platform/kit/win32/pictures.h"
+#include "platform/kit/win32/placement.h"
 #include "platform/kit/win32/renderer.h"
 #include "platform/kit/win32/skin.h"
+#include "platform/log.h"
 #include "platform/win32/wide.h"
 
 #ifndef WM_DPICHANGED
@@ -28,6 +31,15 @@ namespace {
 constexpr UINT_PTR firstTimerId = 1000;
 
 WindowModel* modelOf(HWND top) { return reinterpret_cast<WindowModel*>(GetWindowLongPtrW(top, GWLP_USERDATA)); }
+
+// Milliseconds since this process was created.
+long long millisecondsSinceStart() {
+  FILETIME created, ended, kernel, user, now;
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user)) return -1;
+  GetSystemTimeAsFileTime(&now);
+  auto ticks = [](const FILETIME& t) { return (static_cast<long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+  return (ticks(now) - ticks(created)) / 10000;
+}
 
 FrameStyle styleOf(WindowModel& model) {
   for (ControlState& c : model.controls())
@@ -60,6 +72,27 @@ void changeDensity(HWND top, int dpi, const RECT& suggested) {
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   if (WindowModel* model = modelOf(top)) placeControls(*model);
   RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+// The window appears once, whole: its pictures are decoded and every control is painted
+// before the first frame reaches the screen, so nobody sees it black or half drawn.
+void showComplete(HWND top, WindowModel& model) {
+  {
+    ModelGuard guard(modelLock());
+    for (ControlState& c : model.controls()) {
+      preparePicture(c.picture);
+      for (const std::string& picture : c.itemPictures) preparePicture(picture);
+      for (const IconItem& item : c.iconItems)
+        for (const auto& [element, picture] : item.pictures) preparePicture(picture);
+    }
+  }
+  ShowWindow(top, SW_SHOWNORMAL);
+  RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  static bool firstShown = false;
+  if (!firstShown) {
+    firstShown = true;
+    logLine("first window shown complete " + std::to_string(millisecondsSinceStart()) + " ms after the start");
+  }
 }
 
 }  // namespace
@@ -162,14 +195,16 @@ void loadWindow(WindowModel& model, bool modal) {
     SetWindowPos(top, nullptr, again.left, again.top, again.width, again.height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   setLayoutDpi(top, dpi);
+  // The main window opens where its layout puts it; every other one over the window the user
+  // is looking at (its owner, else the program's window in front), never at the screen's corner.
+  if (styleOf(model) != FrameStyle::main) centreOnWindow(top, owner ? owner : programWindowInFront(top));
   SetWindowLongPtrW(top, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&model));
   tagTopWindow(top, model.name());
   model.native = top;
   createControls(model, top);
   // Focus rectangles appear once the keyboard is used, as in the system's own windows.
   SendMessageW(top, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
-  ShowWindow(top, SW_SHOWNORMAL);
-  UpdateWindow(top);
+  showComplete(top, model);
   model.created();
   if (!modal) return;
   if (owner) EnableWindow(owner, FALSE);

@@ -384,14 +384,14 @@ int run(const Args& args) {
       {"taskbar-created", {1, taskbarCreated}}, {"menu-choose", {2, chooseMenuItem}}, {"tint", {2, tint}},
       {"labels", {1, labels}},          {"glyphs-shown", {1, glyphsShown}}, {"menu-keys", {2, menuKeys}},
       {"key", {3, key}},                {"focus", {1, focus}},     {"hover", {2, hover}},
-      {"rows", {2, listRows}},          {"current-row", {2, currentRow}}, {"click-row", {3, clickRow}},
+      {"rows", {2, listRows}},          {"current-row", {2, currentRow}}, {"headers", {2, headers}}, {"click-row", {3, clickRow}},
       {"set-text", {3, setText}},       {"choose", {3, chooseItem}}, {"dialog-type", {4, dialogType}},
       {"dialog-press", {3, dialogPress}},
   };
   if (args.empty())
     return fail("usage: driver COMMAND ARGS (wait-window, caption, wait-caption, flags, wait-flags, click, box, answer, "
                 "glyphs, screenshot, wait-gone, tray, taskbar-created, menu-choose, tint, labels, glyphs-shown, "
-                "menu-keys, key, focus, hover, rows, current-row, click-row, set-text, choose, dialog-type, dialog-press)");
+                "menu-keys, key, focus, hover, rows, current-row, headers, click-row, set-text, choose, dialog-type, dialog-press)");
   auto it = commands.find(args[0]);
   if (it == commands.end()) return fail("unknown command " + args[0]);
   if (args.size() < it->second.first) return fail("too few arguments for " + args[0]);

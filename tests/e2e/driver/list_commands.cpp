@@ -53,6 +53,50 @@ int listRows(const Args& a) {
   return 0;
 }
 
+int headers(const Args& a) {
+  HWND list = listNamed(a.at(1));
+  if (!list) return fail("no report list named " + a.at(1));
+  auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+  RemoteBlock block(list, sizeof(HDITEMW) + cellChars * sizeof(wchar_t));
+  if (!header || !block) return fail("cannot reach the header of " + a.at(1));
+  RECT client{};
+  GetClientRect(list, &client);
+  int problems = 0, right = 0;
+  const int columns = columnCount(list);
+  for (int column = 0; column < columns; ++column) {
+    HDITEMW item{};
+    item.mask = HDI_TEXT;
+    item.cchTextMax = cellChars;
+    item.pszText = reinterpret_cast<LPWSTR>(block.at(sizeof item));
+    wchar_t text[cellChars] = {};
+    RECT place{};
+    if (!block.write(&item, sizeof item) || !SendMessageW(header, HDM_GETITEMW, WPARAM(column), block.at()) ||
+        !block.read(text, sizeof text - sizeof(wchar_t), sizeof item) || !block.write(&place, sizeof place) ||
+        !SendMessageW(header, HDM_GETITEMRECT, WPARAM(column), block.at()) || !block.read(&place, sizeof place))
+      return fail("cannot read column " + std::to_string(column + 1) + " of " + a.at(1));
+    // The width the caption needs, as the renderer measured it when it drew the header.
+    const auto needed = int(reinterpret_cast<INT_PTR>(
+        GetPropW(header, (L"StarSailCaptionWidth" + std::to_wstring(column)).c_str())));
+    const std::string caption = narrow(text);
+    print(caption + " " + std::to_string(place.right - place.left) + "/" + std::to_string(needed));
+    if (needed <= 0) {
+      print("unmeasured: '" + caption + "' was never drawn");
+      ++problems;
+    } else if (needed > place.right - place.left) {
+      print("cut: '" + caption + "' needs " + std::to_string(needed) + " pixels of its " +
+            std::to_string(place.right - place.left));
+      ++problems;
+    }
+    right = place.right;
+  }
+  if (right > client.right) {
+    print("the columns reach " + std::to_string(right) + " pixels, past the list's " + std::to_string(client.right));
+    ++problems;
+  }
+  print(std::to_string(columns) + " columns, " + std::to_string(problems) + " problems");
+  return problems == 0 ? 0 : 1;
+}
+
 int currentRow(const Args& a) {
   HWND list = listNamed(a.at(1));
   if (!list) return fail("no report list named " + a.at(1));

@@ -72,7 +72,13 @@ tour() {  # tour SCALE
   page download
   expect_eq "download size" "$(drive caption 标签EX_文件大小)" "0 MB"
   drive click 工具条EX1#3 >/dev/null
+  drive wait-caption 按钮EX_执行备份还原 执行 60 || die "the backup page did not fill"
+  # A path in the field shows its line centred like the label beside it.
+  drive set-text 编辑框EX_备份还原映像路径 'C:\StarSail_Bak_090507.GHO' >/dev/null || die "cannot type the image path"
   page backup
+  # Both lists' headers: every caption fits its column, and the columns fit the list.
+  drive headers 超级列表框EX_磁盘分区列表 || die "the partition list's headers are cut or reach past it"
+  drive headers 超级列表框EX_映像搜索列表 || die "the image list's headers are cut or reach past it"
   drive click 工具条EX1#4 >/dev/null
   sleep 3
   page software

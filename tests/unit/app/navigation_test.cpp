@@ -58,6 +58,21 @@ TEST_F(NavigationTest, ToolbarButtonsOpenTheirPagesAndLoadOnlyAfterASuccessfulPr
   EXPECT_EQ(requestsOf(serverUrl("/Daruze/starsail/tools.txt")), 0);
 }
 
+// 主页 opens the site, so it never stands for the home page; the program's name on the banner
+// leads home from any page instead.
+TEST_F(NavigationTest, TheProgramsNameLeadsHomeAnd主页StandsForNoPage) {
+  EXPECT_EQ(w.工具条EX1.itemPage(1), 0);
+  for (int button = 2; button <= 5; ++button) EXPECT_EQ(w.工具条EX1.itemPage(button), button) << button;
+  for (int page : {2, 3, 5}) {
+    w.选择夹EX_全局.setValue(page);
+    fake::machine().shellOpened.clear();
+    w.窗口EX1.fire(kit::event::itemClick, kit::event::captionBrand);
+    EXPECT_EQ(w.选择夹EX_全局.value(), 1) << "from page " << page;
+    EXPECT_TRUE(fake::machine().shellOpened.empty());
+    EXPECT_TRUE(fake::kit().boxes.empty());
+  }
+}
+
 struct StepCase {
   const char* name;
   std::function<void()> turn;

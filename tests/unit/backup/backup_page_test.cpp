@@ -66,11 +66,13 @@ TEST_F(BackupPageTest, PartitionRowsFromTheProbeOutputWithTheSystemDrivePreselec
   fake::joinThreads();
   ASSERT_EQ(page.partitionList.rowCount(), 4);
   using Row = std::vector<std::string>;
-  EXPECT_EQ(row(page.partitionList, 1), (Row{"", "1.1", "", "System Reserved", "100.0MB", "", "A"}));
-  EXPECT_EQ(row(page.partitionList, 2), (Row{"C", "1.2", "本地磁盘", "Windows", "60.0GB", "52.43GB", ""}));
+  // Capacity and free space in one unit: the probe's 60.0GB (powers of 1,024) is 62.91GB as the
+  // free space's 52,428,800 units of 1,024 bytes are 52.43GB.
+  EXPECT_EQ(row(page.partitionList, 1), (Row{"", "1.1", "", "System Reserved", "0.1GB", "", "A"}));
+  EXPECT_EQ(row(page.partitionList, 2), (Row{"C", "1.2", "本地磁盘", "Windows", "62.91GB", "52.43GB", ""}));
   // "Active" alone is no "Active Volume ".
-  EXPECT_EQ(row(page.partitionList, 3), (Row{"D", "1.3", "本地磁盘", "Data", "405.7GB", "314.57GB", ""}));
-  EXPECT_EQ(row(page.partitionList, 4), (Row{"E", "2.1", "移动磁盘", "STICK", "14.9GB", "1.05GB", ""}));
+  EXPECT_EQ(row(page.partitionList, 3), (Row{"D", "1.3", "本地磁盘", "Data", "425.41GB", "314.57GB", ""}));
+  EXPECT_EQ(row(page.partitionList, 4), (Row{"E", "2.1", "移动磁盘", "STICK", "15.62GB", "1.05GB", ""}));
   // The system drive's label reads "c:": letters compare in either case.
   EXPECT_EQ(page.partitionList.value(), 2);
   EXPECT_EQ(page.compression.itemText(1), "快速压缩");
@@ -80,6 +82,21 @@ TEST_F(BackupPageTest, PartitionRowsFromTheProbeOutputWithTheSystemDrivePreselec
   EXPECT_EQ(page.bootModule.value(), 1);
   EXPECT_EQ(page.executeButton.caption(), "执行");
   EXPECT_FALSE(page.executeButton.disabled());
+}
+
+// A volume that reports more free space than the probe's rounded partition size (under Wine a
+// drive reports its host's figures; before, C: read 容量 23.5GB and 空闲 24.68GB): the free
+// column never reads above the capacity, and both read in one unit.
+TEST_F(BackupPageTest, FreeSpaceNeverReadsAboveTheCapacity) {
+  fake::addDrive('C', {0, 2, 2, std::uint64_t(25'270'000'000), std::uint64_t(25'270'000'000)});
+  fake::addDrive('D', {0, 3, 2, std::uint64_t(24'000'000'000), std::uint64_t(400) << 30});
+  loadBackupPage(page, "1.2: ( 23.5GB) [C:\\] Primary NTFS l:[Windows]\r\n"
+                       "1.3: (405.7GB) [D:\\] Primary NTFS l:[Data]\r\n");
+  fake::joinThreads();
+  ASSERT_EQ(page.partitionList.rowCount(), 2);
+  using Cells = std::vector<std::string>;
+  EXPECT_EQ((Cells{page.partitionList.cell(1, 5), page.partitionList.cell(1, 6)}), (Cells{"24.64GB", "24.64GB"}));
+  EXPECT_EQ((Cells{page.partitionList.cell(2, 5), page.partitionList.cell(2, 6)}), (Cells{"425.41GB", "23.44GB"}));
 }
 
 TEST_F(BackupPageTest, TheSearchReachesTwoFolderLevelsBelowEachRoot) {

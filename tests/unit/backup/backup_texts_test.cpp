@@ -2,6 +2,8 @@
 // a path, and the size and free-space formats.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "backup/backup_paths.h"
 #include "backup/hanzi.h"
 #include "backup/partition_rows.h"
@@ -71,6 +73,23 @@ TEST(PartitionTexts, FreeSpaceTypeAndBlanks) {
   EXPECT_EQ(freeSpaceText(std::uint64_t(4000) * 1024), "0GB");
   EXPECT_EQ(freeSpaceText(std::uint64_t(3) << 50), "3298534.88GB");  // no overflow beyond 2 TiB
   EXPECT_EQ(driveTypeText(1), "移动磁盘");
+  struct ProbeSize {
+    const char* text;
+    std::optional<std::uint64_t> bytes;
+  } sizes[] = {
+      {"60.0GB", std::uint64_t(60) << 30},
+      {"405.7GB", std::uint64_t(4057) * (std::uint64_t(1) << 30) / 10},
+      {"100.0MB", std::uint64_t(100) << 20},
+      {"512B", 512},
+      {"1.5TB", std::uint64_t(3) << 39},
+      {"15.9PB", std::uint64_t(159) * (std::uint64_t(1) << 50) / 10},
+      {"20000PB", std::nullopt},  // beyond 64 bits
+      {"60.0 GB", std::nullopt},
+      {"60.0XB", std::nullopt},
+      {"GB", std::nullopt},
+      {"6.0.0GB", std::nullopt},
+  };
+  for (const ProbeSize& c : sizes) EXPECT_EQ(probeSizeBytes(c.text), c.bytes) << c.text;
   EXPECT_EQ(driveTypeText(4), "CD-ROM");
   EXPECT_EQ(driveTypeText(5), "");
   EXPECT_EQ(trimBlanks("  60.0 G "), "60.0 G");

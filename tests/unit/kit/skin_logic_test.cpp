@@ -2,14 +2,19 @@
 // frames of an animated picture, the tab order and the icon list's item layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
+#include "platform/kit/column_width.h"
 #include "platform/kit/countdown_caption.h"
 #include "platform/kit/dpi_scale.h"
 #include "platform/kit/frame_clock.h"
 #include "platform/kit/icon_item_layout.h"
 #include "platform/kit/message_box.h"
+#include "platform/kit/path_ellipsis.h"
 #include "platform/kit/reading_order.h"
+#include "platform/kit/window_placement.h"
 
 namespace starsail::kit {
 namespace {
@@ -39,6 +44,85 @@ TEST(DpiScale, NeighboursStillTouchAfterScaling) {
   EXPECT_EQ(window.left, 75);
   EXPECT_EQ(window.width, 960);
   EXPECT_EQ(window.height, 675);
+}
+
+TEST(ColumnWidth, TheLayoutWidthScaledOrTheCaptionWithItsMargins) {
+  // The partition list's "盘符" (30 layout pixels) in a 12-pixel font is 24 pixels wide at 100 %
+  // and 36 at 150 %: with 4 pixels (6 at 150 %) on each side it needs 32 and 48, more than the
+  // 30 and 45 of the layout. "类型" in a 55-pixel column keeps the layout's width.
+  struct Case { int layoutWidth, captionWidth, dpi, expected; };
+  for (const Case& c : std::vector<Case>{{30, 24, 96, 32}, {30, 36, 144, 48}, {55, 24, 96, 55}, {55, 36, 144, 83},
+                                         {30, 0, 96, 30}, {30, -5, 144, 45}, {90, 96, 120, 113}, {90, 110, 120, 120}})
+    EXPECT_EQ(columnWidth(c.layoutWidth, c.captionWidth, c.dpi), c.expected)
+        << c.layoutWidth << ", caption " << c.captionWidth << " at " << c.dpi;
+  // The seven columns of the partition list, each caption two glyphs, fit its 320 pixels (less
+  // the border) at both densities.
+  const int layout[] = {30, 30, 55, 55, 55, 55, 30};
+  for (int dpi : {96, 144}) {
+    int total = 0;
+    for (int width : layout) total += columnWidth(width, scaledLength(24, dpi), dpi);
+    EXPECT_LE(total, scaledLength(320, dpi) - 2) << dpi;
+  }
+}
+
+TEST(ColumnWidth, ColumnsWidenToTheirTextsAndTheSpaciousOnesGiveItBack) {
+  // The partition list at 100 %: "264.24GB" needs 62 pixels in its 55-pixel column; the empty
+  // label column (its caption needs 32) gives back what the row would lack.
+  const int widths[] = {32, 32, 55, 55, 55, 55, 32};
+  const int needed[] = {20, 32, 60, 32, 62, 56, 32};
+  EXPECT_EQ(fitColumns(widths, needed, 318), (std::vector<int>{32, 32, 60, 44, 62, 56, 32}));
+  // Narrower still: the spare room is taken evenly once two columns have as much to give.
+  EXPECT_EQ(fitColumns(widths, needed, 300), (std::vector<int>{23, 32, 60, 35, 62, 56, 32}));
+  // Room enough: every column keeps its width or widens.
+  EXPECT_EQ(fitColumns(widths, needed, 400), (std::vector<int>{32, 32, 60, 55, 62, 56, 32}));
+  // Nothing to spare: the columns keep what they need and the list scrolls.
+  const int tight[] = {40, 40};
+  EXPECT_EQ(fitColumns(tight, tight, 50), (std::vector<int>{40, 40}));
+  EXPECT_TRUE(fitColumns({}, {}, 100).empty());
+}
+
+TEST(WindowPlacement, CentredOnTheWindowAndInsideTheWorkArea) {
+  const Rect screen{0, 0, 1280, 1024};
+  struct Case { Rect over; int width, height; Rect expected; };
+  for (const Case& c : std::vector<Case>{
+           {{50, 50, 640, 450}, 376, 288, {182, 131, 376, 288}},          // the update window on the main window
+           {{50, 50, 640, 450}, 440, 200, {150, 175, 440, 200}},          // the about window
+           {{1000, 800, 640, 450}, 376, 288, {904, 736, 376, 288}},       // main window half off the screen's corner
+           {{-300, -100, 640, 450}, 376, 288, {0, 0, 376, 288}},          // ... and off the other corner
+           {{0, 0, 1280, 1024}, 1500, 1200, {0, 0, 1500, 1200}},          // larger than the work area: its top left
+           {{1380, 40, 640, 450}, 376, 288, {904, 121, 376, 288}},        // the main window on another monitor, this area
+       }) {
+    const Rect r = centredOn(c.over, c.width, c.height, screen);
+    EXPECT_EQ(std::vector<int>({r.left, r.top, r.width, r.height}),
+              std::vector<int>({c.expected.left, c.expected.top, c.expected.width, c.expected.height}))
+        << c.over.left << "," << c.over.top;
+  }
+  // A work area that does not start at the origin (a taskbar on the left or on top).
+  const Rect r = centredOn({0, 0, 200, 100}, 376, 288, {60, 30, 1220, 994});
+  EXPECT_EQ(std::make_pair(r.left, r.top), std::make_pair(60, 30));
+}
+
+TEST(PathEllipsis, CutInTheMiddleKeepingTheDriveAndTheLastFolder) {
+  // Widths in characters: "…" counts as one.
+  auto charsAtMost = [](size_t limit) {
+    return [limit](const std::string& text) {
+      size_t chars = 0;
+      for (unsigned char byte : text) chars += (byte & 0xC0) != 0x80;
+      return chars <= limit;
+    };
+  };
+  const std::string deep = "D:\\StarSail\\Downloads\\Systems\\Images\\";
+  struct Case { std::string path; size_t limit; std::string shown; };
+  for (const Case& c : std::vector<Case>{
+           {deep, 40, deep},
+           {deep, 30, "D:\\StarSail\\…\\Images\\"},              // as many leading folders as fit
+           {deep, 31, "D:\\StarSail\\Downloads\\…\\Images\\"},
+           {deep, 5, "D:\\…\\Images\\"},                           // the shortest form; the caller cuts its end
+           {"D:\\StarSail\\Systems\\win7.gho", 22, "D:\\StarSail\\…\\win7.gho"},  // a file's name kept too
+           {"D:\\Images\\", 5, "D:\\Images\\"},                    // no middle folder: whole
+           {"", 0, ""},
+       })
+    EXPECT_EQ(shortenPath(c.path, charsAtMost(c.limit)), c.shown) << c.path << " in " << c.limit;
 }
 
 TEST(CountdownCaption, ShownOnTheConfirmingButton) {
@@ -129,6 +213,19 @@ TEST(IconItemLayout, TextsNeverCoverEachOther) {
   // The item holds all it shows, and the button stands in its middle.
   for (const PlacedElement& p : item.placed) EXPECT_LE(p.rect.top + p.rect.height, item.height) << p.element;
   EXPECT_EQ(item.placed[6].rect.top, (item.height - 30) / 2);
+}
+
+TEST(IconItemLayout, PicturesKeepTheSystemListsMargin) {
+  // The software list puts its picture at 2,2 and the tool list at 1,1; the system list at 5,5.
+  for (auto [left, top] : {std::pair{2, 2}, {1, 1}, {5, 5}, {9, 7}}) {
+    IconElement elements[8];
+    std::copy(std::begin(systemElements), std::end(systemElements), elements);
+    elements[0].left = left, elements[0].top = top;
+    const ItemLayout item = layoutIconItem(elements, std::vector<bool>(8, true), 640, {17, 20});
+    const Rect& picture = item.placed[0].rect;
+    EXPECT_EQ(std::make_pair(picture.left, picture.top), std::make_pair(std::max(left, 5), std::max(top, 5)));
+    EXPECT_GE(item.height, picture.top + picture.height + itemPadding) << "the picture's margin below it too";
+  }
 }
 
 TEST(IconItemLayout, EmptyTextsTakeNoLine) {
