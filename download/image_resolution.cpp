@@ -1,7 +1,6 @@
 #include "download/image_resolution.h"
 
 #include "download/http_request.h"
-#include "download/image_digest.h"
 #include "download/resolver_answer.h"
 #include "platform/http.h"
 
@@ -9,18 +8,23 @@ namespace starsail {
 
 ImageResolution resolveImage(std::string_view resolverRequestUrl) {
   ImageResolution resolution;
-  httpRequest(resolverRequestUrl, {.responseHeaders = &resolution.responseHeaders, .noRedirect = true});
+  // The resolver answers with a header block and a short body, never a file.
+  httpRequest(resolverRequestUrl, {.responseHeaders = &resolution.responseHeaders,
+                                   .noRedirect = true,
+                                   .failure = &resolution.resolverFailure,
+                                   .maxBodyBytes = 64 * 1024});
   const std::optional<ResolverAnswer> answer = readResolverAnswer(resolution.responseHeaders);
   if (!answer) return resolution;
   resolution.location = answer->location;
   resolution.fileName = answer->fileName;
 
   std::string headHeaders;
-  httpRequest(resolution.location, {.method = 2, .responseHeaders = &headHeaders});
+  HttpFailure headFailure = HttpFailure::none;
+  httpRequest(resolution.location, {.method = 2, .responseHeaders = &headHeaders, .failure = &headFailure});
   const int status = responseStatus(headHeaders);
-  if (status >= 200 && status < 300) resolution.size = contentLengthOf(headHeaders);
+  if (headFailure == HttpFailure::none && status >= 200 && status < 300) resolution.size = contentLengthOf(headHeaders);
 
-  if (auto digest = digestOfSidecar(httpGetBytes(sidecarUrl(resolution.location)))) resolution.digest = *digest;
+  resolution.digest = publishedDigestOf(httpGet(sidecarUrl(resolution.location), sidecarBounds));
   return resolution;
 }
 

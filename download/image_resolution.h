@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "download/image_digest.h"
+
 namespace starsail {
 
 inline constexpr std::string_view resolveFailedText = "获取下载链接失败，请检查网络后重试！";
@@ -16,12 +18,13 @@ struct ImageResolution {
   std::string location;                 // the image's download address; empty on failure
   std::string fileName;                 // plain file name; empty on failure
   std::optional<std::uint64_t> size;    // what the image's server announces, when it does
-  std::string digest;                   // published SHA-256; empty when none is published
+  PublishedDigest digest;               // what its sidecar says
+  HttpFailure resolverFailure = HttpFailure::none;  // why the resolver gave no answer, if so
 };
 
 // Asks the resolver at `resolverRequestUrl` without following its redirect, then, when it
 // answered with an address and a usable name, asks the image's server for the size (HEAD) and
-// the digest sidecar.
+// the digest sidecar. Each request ends within its time-out and its redirect limit.
 ImageResolution resolveImage(std::string_view resolverRequestUrl);
 
 }  // namespace starsail

@@ -15,8 +15,9 @@ DownloadPage& boundPage() {
 
 ImageHandOver& handOverRoutine() {
   static ImageHandOver routine = [](std::string& bootPartition, std::string& systemDrive, std::string& targetDrive,
-                                    std::string& imagePath, std::string_view diskInterface, int bootModule) {
-    restoreImage(bootPartition, systemDrive, targetDrive, imagePath, diskInterface, bootModule);
+                                    std::string& imagePath, std::string_view diskInterface, int bootModule,
+                                    std::string_view note) {
+    restoreImage(bootPartition, systemDrive, targetDrive, imagePath, diskInterface, bootModule, note);
   };
   return routine;
 }
@@ -48,7 +49,7 @@ void reportDownloadProblem(std::string_view status, std::string_view notice, std
   kit::showNotice(notice);
 }
 
-void handOverImage() {
+void handOverImage(std::string_view note) {
   DownloadSession& session = downloadSession();
   session.handedOver = true;
   DownloadPage& page = downloadPage();
@@ -56,8 +57,8 @@ void handOverImage() {
   std::string systemDrive = page.systemDrive.caption();
   std::string targetDrive = systemDrive;
   std::string imagePath = session.imagePath;
-  logLine("download of \"" + imagePath + "\" handed to the reinstall");
-  handOverRoutine()(bootPartition, systemDrive, targetDrive, imagePath, page.diskInterface.caption(), 1);
+  logLine("download of \"" + imagePath + "\" handed to the reinstall" + (note.empty() ? "" : ", unchecked"));
+  handOverRoutine()(bootPartition, systemDrive, targetDrive, imagePath, page.diskInterface.caption(), 1, note);
 }
 
 }  // namespace starsail

@@ -41,11 +41,12 @@ void onCancelDownloadClicked();
 void onDownloadFolderClicked();
 
 // What a finished download is handed to: restoreImage with the active partition, the system
-// drive, the target drive (the system drive again), the image path, the disk interface and the
-// boot module 1. Replaceable for tests of the page alone.
+// drive, the target drive (the system drive again), the image path, the disk interface, the
+// boot module 1 and a note for the confirmation (an image that could not be checked says so).
+// Replaceable for tests of the page alone.
 using ImageHandOver = std::function<void(std::string& bootPartition, std::string& systemDrive,
                                          std::string& targetDrive, std::string& imagePath,
-                                         std::string_view diskInterface, int bootModule)>;
+                                         std::string_view diskInterface, int bootModule, std::string_view note)>;
 void setImageHandOver(ImageHandOver handOver);
 
 }  // namespace starsail

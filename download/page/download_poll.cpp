@@ -51,12 +51,10 @@ void pollDownload() {
   if (ended) reportEnd(info);
 
   if (page.bar.value() != 100 || downloadSession().handedOver) return;
-  if (downloadSession().resolution.digest.empty()) {
-    handOverImage();
-  } else if (stat == stateComplete) {
-    // Only a file the engine has finished and renamed is worth hashing.
-    verifyThenHandOver();
-  }
+  // Only a file the engine has finished and renamed is worth hashing; without a digest to
+  // check, the full bar is enough.
+  if (downloadSession().resolution.digest.kind == PublishedDigest::Kind::none || stat == stateComplete)
+    checkImage(ImageOrigin::downloaded);
 }
 
 }  // namespace starsail

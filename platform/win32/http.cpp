@@ -1,21 +1,33 @@
 #include "platform/http.h"
 
-#include <cwchar>
+#include <atomic>
 
+#include "platform/shared/request_deadline.h"
 #include "platform/win32/internet_handle.h"
 #include "platform/win32/wide.h"
 
 namespace starsail {
 namespace {
 
-DWORD numberInfo(HINTERNET request, DWORD level) {
-  DWORD value = 0;
-  DWORD size = sizeof value;
-  return HttpQueryInfoW(request, level | HTTP_QUERY_FLAG_NUMBER, &value, &size, nullptr) ? value : 0;
-}
+// The request handle, closed once by whichever comes first: the deadline on its watch thread or
+// the end of the exchange. Closing it is how a blocked WinINet call is made to return.
+class ClosableRequest {
+ public:
+  explicit ClosableRequest(HINTERNET request) : request_(request) {}
+  ~ClosableRequest() { close(); }
+  ClosableRequest(const ClosableRequest&) = delete;
+  ClosableRequest& operator=(const ClosableRequest&) = delete;
+  HINTERNET get() const { return request_.load(); }
+  void close() {
+    if (HINTERNET request = request_.exchange(nullptr)) InternetCloseHandle(request);
+  }
 
-// The announced body length; nothing when the server did not announce one.
-std::optional<unsigned long long> contentLength(HINTERNET request) {
+ private:
+  std::atomic<HINTERNET> request_;
+};
+
+// The body length a response announces; nothing when it announces none.
+std::optional<unsigned long long> announcedLength(HINTERNET request) {
   wchar_t text[32] = {};
   DWORD size = sizeof text;
   if (!HttpQueryInfoW(request, HTTP_QUERY_CONTENT_LENGTH, text, &size, nullptr)) return std::nullopt;
@@ -24,33 +36,34 @@ std::optional<unsigned long long> contentLength(HINTERNET request) {
   return end != text ? std::optional(value) : std::nullopt;
 }
 
-bool isHttpUrl(std::string_view url) {
-  const auto startsWith = [&](std::string_view scheme) {
-    if (url.size() < scheme.size()) return false;
-    for (std::size_t i = 0; i < scheme.size(); ++i) {
-      if ((url[i] | 0x20) != scheme[i] && url[i] != scheme[i]) return false;
-    }
-    return true;
-  };
-  return startsWith("http://") || startsWith("https://");
+struct UrlParts {
+  std::string host;
+  int port = 80;
+  std::string path;
+  bool secure = false;
+};
+
+std::optional<UrlParts> cutUrl(std::string_view url) {
+  const std::wstring text = win32::wide(url);
+  wchar_t host[256] = {}, path[2048] = {}, extra[2048] = {};
+  URL_COMPONENTSW parts{};
+  parts.dwStructSize = sizeof parts;
+  parts.lpszHostName = host;
+  parts.dwHostNameLength = DWORD(std::size(host));
+  parts.lpszUrlPath = path;
+  parts.dwUrlPathLength = DWORD(std::size(path));
+  parts.lpszExtraInfo = extra;
+  parts.dwExtraInfoLength = DWORD(std::size(extra));
+  if (!InternetCrackUrlW(text.c_str(), DWORD(text.size()), 0, &parts) || !*host) return std::nullopt;
+  UrlParts cut{win32::narrow(host), parts.nPort, win32::narrow(path) + win32::narrow(extra),
+               parts.nScheme == INTERNET_SCHEME_HTTPS};
+  if (cut.path.empty() || cut.path[0] != '/') cut.path.insert(0, "/");
+  // The fragment stays with the client.
+  cut.path = cut.path.substr(0, cut.path.find('#'));
+  return cut;
 }
 
 }  // namespace
-
-std::string httpGetBytes(std::string_view url) {
-  if (!isHttpUrl(url)) return {};
-  win32::InternetHandle session = win32::openInternetSession("StarSail");
-  if (!session) return {};
-  constexpr DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_UI |
-                          INTERNET_FLAG_NO_COOKIES;
-  win32::InternetHandle request(InternetOpenUrlW(session.get(), win32::wide(url).c_str(), nullptr, 0, flags, 0));
-  if (!request || numberInfo(request.get(), HTTP_QUERY_STATUS_CODE) != 200) return {};
-  std::string body;
-  if (!win32::readWholeBody(request.get(), body, 64 * 1024)) return {};
-  const auto announced = contentLength(request.get());
-  if (announced && *announced != body.size()) return {};
-  return body;
-}
 
 std::optional<HttpExchangeResponse> httpExchange(const HttpExchangeRequest& request) {
   win32::InternetHandle session = win32::openInternetSession(request.agent, request.proxy, request.secure);
@@ -59,14 +72,17 @@ std::optional<HttpExchangeResponse> httpExchange(const HttpExchangeRequest& requ
                                                     INTERNET_PORT(request.port), L"", L"",
                                                     INTERNET_SERVICE_HTTP, 0, 0));
   if (!connection) return std::nullopt;
-  DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NEED_FILE;
+  // Redirects are never followed here: the callers count them (WinINet under Wine follows a
+  // Location that points to itself without end).
+  DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NEED_FILE | INTERNET_FLAG_NO_AUTO_REDIRECT;
   if (!request.keepOwnCookies) flags |= INTERNET_FLAG_NO_COOKIES;
-  if (!request.followRedirects) flags |= INTERNET_FLAG_NO_AUTO_REDIRECT;
   flags |= request.secure ? INTERNET_FLAG_SECURE : INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTPS;
-  win32::InternetHandle call(HttpOpenRequestW(connection.get(), win32::wide(request.verb).c_str(),
-                                              win32::wide(request.path).c_str(), L"HTTP/1.1", nullptr,
-                                              nullptr, flags, 0));
-  if (!call) return std::nullopt;
+  HINTERNET opened = HttpOpenRequestW(connection.get(), win32::wide(request.verb).c_str(),
+                                      win32::wide(request.path).c_str(), L"HTTP/1.1", nullptr, nullptr, flags, 0);
+  if (!opened) return std::nullopt;
+  ClosableRequest call(opened);
+  // Declared after the handle, so it is taken back (or has finished closing) before the handle goes.
+  RequestDeadline deadline(request.deadlineMs, [&call] { call.close(); });
 
   const std::wstring headers = win32::wide(request.headerBlock);
   std::string body = request.body.value_or(std::string());
@@ -74,9 +90,33 @@ std::optional<HttpExchangeResponse> httpExchange(const HttpExchangeRequest& requ
   HttpSendRequestW(call.get(), headers.c_str(), DWORD(headers.size()), request.body ? body.data() : nullptr,
                    request.body ? DWORD(body.size()) : 0);
   HttpExchangeResponse response;
-  win32::readWholeBody(call.get(), response.body, 1024);
-  response.headers = win32::rawResponseHeaders(call.get());
+  win32::BodyRead read = win32::BodyRead::failed;
+  if (!deadline.expired()) response.headers = win32::rawResponseHeaders(call.get());
+  if (!deadline.expired()) {
+    const auto announced = announcedLength(call.get());
+    read = announced && *announced > request.maxBodyBytes
+               ? win32::BodyRead::tooLarge
+               : win32::readBoundedBody(call.get(), response.body, 16 * 1024, request.maxBodyBytes);
+  }
+  if (read == win32::BodyRead::tooLarge) response.failure = HttpFailure::tooLarge;
+  else if (read == win32::BodyRead::failed) response.failure = deadline.expired() ? HttpFailure::timedOut : HttpFailure::unreachable;
   return response;
+}
+
+HttpAnswer httpGetOnce(std::string_view url, const HttpBounds& bounds) {
+  if (!isHttpUrl(url)) return {HttpFailure::notWebAddress};
+  const std::optional<UrlParts> parts = cutUrl(url);
+  if (!parts) return {HttpFailure::notWebAddress};
+  HttpExchangeRequest request;
+  request.host = parts->host;
+  request.port = parts->port;
+  request.path = parts->path;
+  request.secure = parts->secure;
+  request.agent = "StarSail";
+  request.keepOwnCookies = false;
+  request.deadlineMs = bounds.deadlineMs;
+  request.maxBodyBytes = bounds.maxBodyBytes;
+  return answerOfExchange(httpExchange(request));
 }
 
 }  // namespace starsail

@@ -55,7 +55,9 @@ TEST_F(DownloadPageTest, ResolverIsAskedOffTheUserInterfaceThreadWithTheKeyEncod
   for (char letter : asked.path.substr(prefix.size())) EXPECT_TRUE(letter >= 'a' && letter <= 'z') << asked.path;
   EXPECT_EQ(asked.host, urlHost(settings().resolverBaseUrl));
   EXPECT_EQ(asked.verb, "GET");
-  EXPECT_FALSE(asked.followRedirects);
+  // The resolver's redirect is read, not followed: the next request is the image's HEAD.
+  EXPECT_EQ(fake::machine().httpExchanges.at(1).verb, "HEAD");
+  EXPECT_EQ(fake::machine().httpExchanges.at(1).host, "img.example");
   EXPECT_EQ(engine->calls, (Calls{"create 1", "start 1"}));
 }
 

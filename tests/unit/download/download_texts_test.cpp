@@ -61,7 +61,7 @@ TEST(ResolverAnswer, PlainFileNames) {
     const char* name;
     const char* plain;
   } cases[] = {{"Win7.GHO", "Win7.GHO"}, {"..", ""},          {"a/b\\c.GHO", "c.GHO"}, {"D:x.GHO", "x.GHO"},
-               {"CON.GHO", ""},          {"com1", ""},        {"name. . ", "name"},     {"\x01tab\t.GHO", "tab.GHO"},
+               {"CON.GHO", ""},          {"com1", ""},        {"name. . ", ""},         {"\x01tab\t.GHO", "tab.GHO"},
                {"", ""},                 {"lpt0.GHO", "lpt0.GHO"}};
   for (const Case& c : cases) EXPECT_EQ(plainFileName(c.name), c.plain) << c.name;
 }

@@ -76,7 +76,8 @@ TEST(DownloadPageUnderWindows, FollowsADownloadTo100WithPauseAndResume) {
   w.标签EX_系统盘.setCaption("C:");
   w.标签EX_硬盘接口类型.setCaption("SATA");
   std::vector<std::string> handedOver;
-  setImageHandOver([&](std::string&, std::string&, std::string&, std::string& imagePath, std::string_view, int) {
+  setImageHandOver([&](std::string&, std::string&, std::string&, std::string& imagePath, std::string_view, int,
+                        std::string_view) {
     handedOver.push_back(imagePath);
   });
 
