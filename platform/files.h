@@ -57,7 +57,7 @@ bool removeFile(std::string_view path);
 // Removes a folder that holds nothing; true when it is gone afterwards.
 bool removeEmptyFolder(std::string_view path);
 
-// The size of a file; nothing for a folder or a path that does not exist.
+// The size of a regular file; nothing for a folder, a device or a path that does not exist.
 std::optional<std::uint64_t> fileSize(std::string_view path);
 
 // One entry of a folder listing.
