@@ -1,5 +1,6 @@
 #include "download/page/download_page.h"
 
+#include "download/download_formats.h"
 #include "download/page/download_session.h"
 #include "handoff/restore_image.h"
 #include "platform/kit/message_box.h"
@@ -35,15 +36,33 @@ DownloadSession& downloadSession() {
 
 void resetDownloadFigures() {
   DownloadPage& page = downloadPage();
-  page.speed.setCaption("0KB/S");
-  page.percent.setCaption("0.00%");
-  page.totalSize.setCaption("0 MB");
-  page.downloaded.setCaption("0 MB");
+  page.imageName.setCaption("");
+  page.speed.setCaption(speedText(0));
+  page.percent.setCaption(percentText(0));
+  page.totalSize.setCaption(megabytesText(0));
+  page.downloaded.setCaption(megabytesText(0));
+  page.remaining.setCaption("");
   page.bar.setValue(0);
   page.pauseButton.setCaption("暂停");
+  downloadSession().remaining.reset();
+}
+
+void enableDownloadButtons(bool taskRuns, bool cancellable) {
+  DownloadPage& page = downloadPage();
+  page.pauseButton.setDisabled(!taskRuns);
+  page.cancelButton.setDisabled(!cancellable);
+}
+
+void showDownloadStopped() {
+  DownloadPage& page = downloadPage();
+  page.speed.setCaption(speedText(0));
+  page.remaining.setCaption("");
+  downloadSession().remaining.reset();
+  enableDownloadButtons(false, false);
 }
 
 void reportDownloadProblem(std::string_view status, std::string_view notice, std::string_view logText) {
+  showDownloadStopped();
   downloadPage().status.setCaption(status);
   logLine(logText);
   kit::showNotice(notice);

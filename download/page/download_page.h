@@ -22,6 +22,8 @@ struct DownloadPage {
   kit::Control downloaded;       // 标签EX_已下载
   kit::Control bar;              // 进度条EX_下载进度
   kit::Control pauseButton;      // 按钮EX_暂停下载
+  kit::Control cancelButton;     // 按钮EX_取消下载
+  kit::Control remaining;        // 标签EX_剩余时间
   kit::Control timer;            // 时钟1
   kit::Control activePartition;  // 标签EX_活动分区
   kit::Control systemDrive;      // 标签EX_系统盘

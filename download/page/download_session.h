@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "download/image_resolution.h"
+#include "download/remaining_time.h"
 
 namespace starsail {
 
@@ -17,6 +18,7 @@ struct DownloadSession {
   std::string imagePath;       // where the followed task writes the image
   bool handedOver = false;     // checked, refused or handed to the reinstall: once per download
   bool endReported = false;    // the end of the task (done, failed, cancelled) is reported once
+  RemainingTime remaining;     // the time left, once the speed is steady
 };
 
 DownloadSession& downloadSession();
@@ -38,8 +40,14 @@ struct ImageRefusal {
   ImageRetry retry = ImageRetry::downloadAgain;
 };
 
-// The page's controls in their idle look, the status left to the caller.
+// Every figure of the page back to nothing (name, sizes, percentage, speed, time left, bar),
+// the status left to the caller: a new start never shows an old download's figures.
 void resetDownloadFigures();
+// The buttons enabled only when they can act: pause and resume while a task runs, cancel while
+// a start or a task runs.
+void enableDownloadButtons(bool taskRuns, bool cancellable);
+// Nothing moves any more: the speed reads 0, no time is left to tell, no button can act.
+void showDownloadStopped();
 // Shows the notice, puts `status` on the page and writes `logText` to the log.
 void reportDownloadProblem(std::string_view status, std::string_view notice, std::string_view logText);
 // The checked image to the reinstall; `note` is added to its confirmation. Marks the download

@@ -54,7 +54,9 @@ void verifyDigest(ImageOrigin origin) {
   DownloadSession& session = downloadSession();
   DownloadPage& page = downloadPage();
   page.status.setCaption("正在校验");
+  // The bar and the percentage show how far the check has come, not the download.
   page.bar.setValue(0);
+  page.percent.setCaption(percentText(0));
   const int generation = session.generation;
   const std::string path = session.imagePath;
   const std::string expected = session.resolution.digest.digest;
@@ -62,8 +64,12 @@ void verifyDigest(ImageOrigin origin) {
   startThread([generation, origin, path, expected] {
     int shown = 0;
     const std::optional<std::string> actual = fileSha256Hex(path, [&](std::uint64_t done, std::uint64_t total) {
-      const int percent = total ? int(done * 100 / total) : 100;
-      if (percent != shown) downloadPage().bar.setValue(shown = percent);
+      const double fraction = total ? double(done) / double(total) : 1.0;
+      const int hundredths = int(fraction * 10000);
+      if (hundredths == shown) return;
+      shown = hundredths;
+      downloadPage().bar.setValue(hundredths / 100);
+      downloadPage().percent.setCaption(percentText(float(fraction)));
     });
     kit::runOnUiThread([&] { applyVerification(generation, origin, path, expected, actual); });
   });
@@ -86,7 +92,7 @@ std::optional<ImageRefusal> sizeProblem(const DownloadSession& session) {
                             std::to_string(*announced),
                         ImageRetry::downloadAgain};
   }
-  return ImageRefusal{"无法确认文件完整", "服务器没有告知镜像文件的大小，无法确认下载目录中的文件是否完整。",
+  return ImageRefusal{"大小未知", "服务器没有告知镜像文件的大小，无法确认下载目录中的文件是否完整。",
                       "existing image " + session.imagePath + " has " + found +
                           "; the server announces no size and publishes no digest",
                       ImageRetry::downloadAgain};
@@ -122,6 +128,7 @@ ImageRefusal unreadableDigestRefusal(const PublishedDigest& digest) {
 void refuseImage(const ImageRefusal& refusal) {
   DownloadSession& session = downloadSession();
   session.handedOver = true;
+  showDownloadStopped();
   downloadPage().status.setCaption(refusal.status);
   logLine("image refused for the reinstall: " + refusal.logText);
   kit::MessageBoxRequest again;

@@ -107,6 +107,8 @@ void startImageDownload() {
   ++session.generation;
   session.catalogueKey = state.selectedSystem;
   stopFollowedTask();
+  resetDownloadFigures();
+  enableDownloadButtons(false, true);
   if (page.folder.caption().empty()) {
     reportDownloadProblem("停止", "没有找到可以存放镜像的分区，请点击下载路径选择一个文件夹后重试！",
                           "download refused: no download folder");
@@ -143,6 +145,8 @@ void beginDownloadTask() {
   session.handedOver = false;
   session.endReported = false;
   resetDownloadFigures();
+  page.imageName.setCaption(image.fileName);
+  enableDownloadButtons(true, true);
   page.status.setCaption("发送请求");
   page.timer.setValue(500);
   logLine("download started: " + image.location + " -> " + session.imagePath +

@@ -148,6 +148,19 @@ TEST_F(VerifiedDownloadTest, AMismatchKeepsTheFileAndOffersADownloadAgain) {
   EXPECT_TRUE(handOvers.empty());
 }
 
+// The bar and the percentage show the check, not the download's 100 %: a file that cannot be
+// read leaves them where the check started.
+TEST_F(VerifiedDownloadTest, TheCheckShowsItsOwnProgress) {
+  publish(image);
+  startAndResolve();
+  fake::kit().answers = {2};
+  tick({4, 0, 15, 15, 1.0f, 0});  // complete, but the file is not there to read
+  EXPECT_EQ(w.标签EX_状态.caption(), "校验失败");
+  EXPECT_EQ(w.标签EX_下载进度.caption(), "0.00 %");
+  EXPECT_EQ(w.进度条EX_下载进度.value(), 0);
+  EXPECT_TRUE(handOvers.empty());
+}
+
 TEST_F(VerifiedDownloadTest, AnImageAlreadyThereIsCheckedBeforeItIsOffered) {
   imageSize = image.size();
   writeFile("D:\\Win7 x64.GHO", image);
@@ -243,7 +256,7 @@ TEST_F(VerifiedDownloadTest, AnImageShortOfItsAnnouncedSizeIsNotOffered) {
   } cases[] = {
       {"short, no digest", 4096, false, "文件不完整", 0},
       {"short, with its digest", 4096, true, "文件不完整", 0},
-      {"no size, no digest", std::nullopt, false, "无法确认文件完整", 0},
+      {"no size, no digest", std::nullopt, false, "大小未知", 0},
       {"no size, matching digest", std::nullopt, true, "校验通过", 1},
       {"whole, no digest", 15, false, "未校验", 1},
   };
