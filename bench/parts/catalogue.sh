@@ -13,11 +13,11 @@ bench_catalogue() {
   parallel=$(sed -n 's/.*parallel_s=\([0-9.]*\).*/\1/p' <<<"$line")
   list=$(sed -n 's/.*list_s=\([0-9.]*\).*/\1/p' <<<"$line")
   printf '  %s items, two pictures each:\n' "$items"
-  printf '    list complete          %8.3f s\n    last picture, one at a time %8.3f s\n    last picture, fetched ahead %8.3f s  (%s requests at once)\n' \
+  printf '    list complete                %8.3f s\n    last picture, one at a time  %8.3f s\n    last picture, fetched ahead  %8.3f s  (%s requests at once)\n' \
     "$list" "$sequential" "$parallel" "$(sed -n 's/.*fetches=\([0-9]*\).*/\1/p' <<<"$line")"
   line=$("$BUILD/bench/catalogue_load" "$big" "$delay" missing)
   big_list=$(sed -n 's/.*list_s=\([0-9.]*\).*/\1/p' <<<"$line")
-  printf '  %s items, every picture missing:\n    list complete          %8.3f s\n' "$big" "$big_list"
+  printf '  %s items, every picture missing:\n    list complete                %8.3f s\n' "$big" "$big_list"
   summary_row "catalogue of $items items, last picture" "${parallel} s (one at a time ${sequential} s)" "<= 1.5 s" \
     "$(meets "$parallel" '<=' 1.5)"
   summary_row "catalogue of $big items to 状态：就绪" "${big_list} s" "<= 3 s" "$(meets "$big_list" '<=' 3)"
