@@ -1,30 +1,19 @@
 #include "platform/http.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <cwchar>
+#include <iterator>
 
-#include "platform/shared/request_deadline.h"
 #include "platform/win32/internet_handle.h"
 #include "platform/win32/wide.h"
 
 namespace starsail {
 namespace {
-
-// The request handle, closed once by whichever comes first: the deadline on its watch thread or
-// the end of the exchange. Closing it is how a blocked WinINet call is made to return.
-class ClosableRequest {
- public:
-  explicit ClosableRequest(HINTERNET request) : request_(request) {}
-  ~ClosableRequest() { close(); }
-  ClosableRequest(const ClosableRequest&) = delete;
-  ClosableRequest& operator=(const ClosableRequest&) = delete;
-  HINTERNET get() const { return request_.load(); }
-  void close() {
-    if (HINTERNET request = request_.exchange(nullptr)) InternetCloseHandle(request);
-  }
-
- private:
-  std::atomic<HINTERNET> request_;
-};
 
 // The body length a response announces; nothing when it announces none.
 std::optional<unsigned long long> announcedLength(HINTERNET request) {
@@ -65,7 +54,22 @@ std::optional<UrlParts> cutUrl(std::string_view url) {
 
 }  // namespace
 
-std::optional<HttpExchangeResponse> httpExchange(const HttpExchangeRequest& request) {
+namespace {
+
+// What the caller and the thread of one exchange share: the request handle, for the caller to
+// close at the deadline, and the answer, for the thread to leave.
+struct Exchange {
+  std::atomic<HINTERNET> request = nullptr;
+  std::mutex lock;
+  std::condition_variable finished;
+  bool done = false;
+  std::optional<HttpExchangeResponse> response;
+  void closeRequest() {
+    if (HINTERNET handle = request.exchange(nullptr)) InternetCloseHandle(handle);
+  }
+};
+
+std::optional<HttpExchangeResponse> exchangeNow(const HttpExchangeRequest& request, Exchange& shared) {
   win32::InternetHandle session = win32::openInternetSession(request.agent, request.proxy, request.secure);
   if (!session) return std::nullopt;
   win32::InternetHandle connection(InternetConnectW(session.get(), win32::wide(request.host).c_str(),
@@ -80,26 +84,47 @@ std::optional<HttpExchangeResponse> httpExchange(const HttpExchangeRequest& requ
   HINTERNET opened = HttpOpenRequestW(connection.get(), win32::wide(request.verb).c_str(),
                                       win32::wide(request.path).c_str(), L"HTTP/1.1", nullptr, nullptr, flags, 0);
   if (!opened) return std::nullopt;
-  ClosableRequest call(opened);
-  // Declared after the handle, so it is taken back (or has finished closing) before the handle goes.
-  RequestDeadline deadline(request.deadlineMs, [&call] { call.close(); });
+  shared.request = opened;
 
   const std::wstring headers = win32::wide(request.headerBlock);
   std::string body = request.body.value_or(std::string());
   // A failed send is not an error of its own: the reads below then deliver nothing.
-  HttpSendRequestW(call.get(), headers.c_str(), DWORD(headers.size()), request.body ? body.data() : nullptr,
+  HttpSendRequestW(opened, headers.c_str(), DWORD(headers.size()), request.body ? body.data() : nullptr,
                    request.body ? DWORD(body.size()) : 0);
   HttpExchangeResponse response;
-  win32::BodyRead read = win32::BodyRead::failed;
-  if (!deadline.expired()) response.headers = win32::rawResponseHeaders(call.get());
-  if (!deadline.expired()) {
-    const auto announced = announcedLength(call.get());
-    read = announced && *announced > request.maxBodyBytes
-               ? win32::BodyRead::tooLarge
-               : win32::readBoundedBody(call.get(), response.body, 16 * 1024, request.maxBodyBytes);
-  }
+  response.headers = win32::rawResponseHeaders(opened);
+  const auto announced = announcedLength(opened);
+  const win32::BodyRead read = announced && *announced > request.maxBodyBytes
+                                   ? win32::BodyRead::tooLarge
+                                   : win32::readBoundedBody(opened, response.body, 16 * 1024, request.maxBodyBytes);
   if (read == win32::BodyRead::tooLarge) response.failure = HttpFailure::tooLarge;
-  else if (read == win32::BodyRead::failed) response.failure = deadline.expired() ? HttpFailure::timedOut : HttpFailure::unreachable;
+  else if (read == win32::BodyRead::failed) response.failure = HttpFailure::unreachable;
+  shared.closeRequest();
+  return response;
+}
+
+}  // namespace
+
+// The exchange runs on a thread of its own; the caller waits for it until the deadline. Then it
+// closes the request handle, which ends a blocked WinINet call on Windows, and goes on with a
+// time-out whatever the transport does: WinINet under Wine keeps waiting on a server that
+// accepts and never answers, and that thread is left to end when it can.
+std::optional<HttpExchangeResponse> httpExchange(const HttpExchangeRequest& request) {
+  auto shared = std::make_shared<Exchange>();
+  std::thread([shared, request] {
+    std::optional<HttpExchangeResponse> response = exchangeNow(request, *shared);
+    std::lock_guard guard(shared->lock);
+    shared->response = std::move(response);
+    shared->done = true;
+    shared->finished.notify_all();
+  }).detach();
+  std::unique_lock guard(shared->lock);
+  if (shared->finished.wait_for(guard, std::chrono::milliseconds(request.deadlineMs), [&] { return shared->done; }))
+    return std::move(shared->response);
+  guard.unlock();
+  shared->closeRequest();
+  HttpExchangeResponse response;
+  response.failure = HttpFailure::timedOut;
   return response;
 }
 
