@@ -19,6 +19,8 @@ void installDownloadHandlers() {
       .downloaded = w.标签EX_已下载,
       .bar = w.进度条EX_下载进度,
       .pauseButton = w.按钮EX_暂停下载,
+      .cancelButton = w.按钮EX_取消下载,
+      .remaining = w.标签EX_剩余时间,
       .timer = w.时钟1,
       .activePartition = w.标签EX_活动分区,
       .systemDrive = w.标签EX_系统盘,

@@ -1,9 +1,11 @@
 #include "catalogue/catalogue_loader.h"
 
 #include <atomic>
+#include <chrono>
+#include <optional>
 
 #include "catalogue/catalogue_format.h"
-#include "catalogue/picture_prefetch.h"
+#include "catalogue/picture_fetch.h"
 #include "catalogue/server_link.h"
 #include "catalogue/server_text.h"
 #include "platform/kit/image_group.h"
@@ -48,21 +50,52 @@ void defineElements(kit::Control list, const CatalogueList& catalogue) {
   for (const ItemElement& e : catalogue.elements) list.defineElement(e.kind, e.left, e.top, e.width, e.height, e.flag, e.align);
 }
 
-// Adds the whole item at once, so the list never shows it half filled.
-void addItem(kit::Control list, kit::ImageGroup& pictures, const CatalogueEntry& entry, std::string picture,
-             std::string smallPicture) {
-  {
-    kit::ModelGuard guard(kit::modelLock());
-    const int item = list.appendIconItem();
-    list.setElementPicture(item, pictureElement, pictures, pictures.add(std::move(picture)));
-    for (int element = 2; element <= 5; ++element) list.setElementText(item, element, entry.field(element));
-    list.setElementPicture(item, smallPictureElement, pictures, pictures.add(std::move(smallPicture)));
-    list.setElementText(item, buttonElement, entry.field(buttonElement));
-    list.setElementText(item, keyElement, entry.field(keyElement));
-  }
+// Adds the item's texts and button at once, so the list never shows it half filled; its
+// pictures follow as they arrive.
+void addItem(kit::Control list, const CatalogueEntry& entry) {
+  kit::ModelGuard guard(kit::modelLock());
+  const int item = list.appendIconItem();
+  for (int element = 2; element <= 5; ++element) list.setElementText(item, element, entry.field(element));
+  list.setElementText(item, buttonElement, entry.field(buttonElement));
+  list.setElementText(item, keyElement, entry.field(keyElement));
+}
+
+void showChanges(kit::Control list) {
   list.updateList();
   kit::pumpPendingInput();
 }
+
+// Puts the pictures on their items as they arrive, showing them a batch at a time: a list of
+// thousands is not redrawn thousands of times.
+class PictureBatches {
+ public:
+  PictureBatches(kit::Control list, kit::ImageGroup& pictures) : list_(list), pictures_(pictures) {}
+
+  void put(std::size_t index, std::string bytes) {
+    const int item = int(index / 2) + 1;
+    const int element = index % 2 == 0 ? pictureElement : smallPictureElement;
+    bool show = false;
+    {
+      kit::ModelGuard guard(kit::modelLock());
+      list_.setElementPicture(item, element, pictures_, pictures_.add(std::move(bytes)));
+      const auto now = std::chrono::steady_clock::now();
+      if (++unshown_ >= batch || now - shownAt_ >= interval) {
+        unshown_ = 0;
+        shownAt_ = now;
+        show = true;
+      }
+    }
+    if (show) showChanges(list_);
+  }
+
+ private:
+  static constexpr int batch = 32;
+  static constexpr std::chrono::milliseconds interval{250};
+  kit::Control list_;
+  kit::ImageGroup& pictures_;
+  int unshown_ = 0;
+  std::chrono::steady_clock::time_point shownAt_ = std::chrono::steady_clock::now();
+};
 
 }  // namespace
 
@@ -70,36 +103,34 @@ bool loadCatalogue(CatalogueKind kind, CatalogueView view, int pictureFetches) {
   LoadGuard guard(kind);
   if (!guard.owner()) return false;
   const CatalogueList& catalogue = catalogueList(kind);
-  kit::ImageGroup pictures;
   view.status.setCaption(catalogue.loadingText);
   const std::vector<std::string> records = catalogueRecords(fetchServerText(catalogue.path));
   defineElements(view.list, catalogue);
 
-  // The records up to the first malformed one are shown; only their pictures are fetched.
-  std::vector<CatalogueEntry> entries;
+  // Items appear as their records are read, up to the first malformed one; the list is complete
+  // before any picture is asked for.
+  constexpr std::size_t itemBatch = 100;
+  std::vector<std::string> urls;
   bool malformed = false;
   for (const std::string& record : records) {
-    auto entry = catalogueEntry(record);
+    const std::optional<CatalogueEntry> entry = catalogueEntry(record);
     if (!entry) {
       malformed = true;
       break;
     }
-    entries.push_back(std::move(*entry));
+    addItem(view.list, *entry);
+    urls.push_back(entry->field(pictureElement));
+    urls.push_back(entry->field(smallPictureElement));
+    if (urls.size() / 2 % itemBatch == 0) showChanges(view.list);
   }
-  std::vector<std::string> urls;
-  for (const CatalogueEntry& entry : entries) {
-    urls.push_back(entry.field(pictureElement));
-    urls.push_back(entry.field(smallPictureElement));
-  }
-  PicturePrefetch prefetch(std::move(urls), pictureFetches);
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    addItem(view.list, pictures, entries[i], prefetch.take(2 * i), prefetch.take(2 * i + 1));
+  showChanges(view.list);
+  if (malformed) kit::showNotice(catalogue.failureText);
+  else view.status.setCaption(catalogueReadyText);
 
-  if (malformed) {
-    kit::showNotice(catalogue.failureText);
-    return true;
-  }
-  view.status.setCaption(catalogueReadyText);
+  kit::ImageGroup pictures;
+  PictureBatches batches(view.list, pictures);
+  fetchPictures(urls, pictureFetches, [&](std::size_t index, std::string bytes) { batches.put(index, std::move(bytes)); });
+  showChanges(view.list);
   return true;
 }
 

@@ -14,12 +14,13 @@ struct CatalogueView {
 // Picture requests in flight at once while a list loads.
 inline constexpr int defaultPictureFetches = 6;
 
-// Fetches the list, shows the loading text, and adds one complete item per record in list
-// order (each with its two pictures) until the end or the first record without eight fields,
-// which shows the failure message and stops with the loading text left on. An unreachable
-// server or an empty file adds nothing and ends with "状态：就绪". The pictures are fetched
-// ahead with `pictureFetches` parallel requests. A load of a list that is already loading
-// returns at once; false then, true otherwise.
+// Fetches the list (within its bounds), shows the loading text, and adds one item per record
+// in list order until the end, then writes "状态：就绪"; or until the first record without eight
+// fields, which shows the failure message and leaves the loading text on. An unreachable server
+// or an empty file adds nothing and ends with "状态：就绪". Only then are the pictures fetched,
+// `pictureFetches` at a time, each put on its item as it arrives (a missing one costs one
+// failed request); the call returns once all have arrived. A load of a list that is already
+// loading returns at once; false then, true otherwise.
 bool loadCatalogue(CatalogueKind kind, CatalogueView view, int pictureFetches = defaultPictureFetches);
 
 // A click on element 7 of a software or tool item opens the item's link (element 8) when it

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/kit/message_box.h"
 #include "platform/log.h"
 #include "platform/shell.h"
 
@@ -39,7 +40,11 @@ std::optional<std::string> webLink(std::string_view text) {
 bool openServerLink(std::string_view text) {
   const auto link = webLink(text);
   if (!link) {
-    if (!text.empty()) logLine("refused to open a server link that is no web link: " + std::string(text));
+    // Nothing to open after a failed fetch; anything else the user asked for and must hear about.
+    if (!text.empty()) {
+      logLine("refused to open a server link that is no web link: " + std::string(text));
+      kit::showNotice(refusedLinkText);
+    }
     return false;
   }
   shellOpen(*link);

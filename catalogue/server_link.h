@@ -11,7 +11,10 @@ namespace starsail {
 // host and no control characters; nothing otherwise.
 std::optional<std::string> webLink(std::string_view text);
 
-// Opens the link with the shell when it is a web link; true when it was opened.
+inline constexpr const char* refusedLinkText = "服务器提供的链接不是网址，已拒绝打开。";
+
+// Opens the link with the shell when it is a web link; true when it was opened. Any other
+// non-empty text is refused with a notice that says so.
 bool openServerLink(std::string_view text);
 
 }  // namespace starsail

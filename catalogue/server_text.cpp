@@ -1,13 +1,20 @@
 #include "catalogue/server_text.h"
 
+#include "catalogue/catalogue_lists.h"
 #include "platform/http.h"
 #include "state/settings.h"
 #include "util/codepage.h"
 
 namespace starsail {
 
+HttpBounds serverFileBounds(std::string_view path) {
+  for (CatalogueKind kind : {CatalogueKind::systems, CatalogueKind::software, CatalogueKind::tools})
+    if (path == catalogueList(kind).path) return listFileBounds;
+  return smallFileBounds;
+}
+
 std::string fetchServerText(std::string_view path) {
-  return fromCodePage936(httpGetBytes(settings().catalogueBaseUrl + std::string(path)));
+  return fromCodePage936(httpGetBytes(settings().catalogueBaseUrl + std::string(path), serverFileBounds(path)));
 }
 
 }  // namespace starsail

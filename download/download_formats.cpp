@@ -1,5 +1,6 @@
 #include "download/download_formats.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace starsail {
@@ -11,7 +12,19 @@ std::string twoDecimals(double value, const char* unit) {
 }
 }  // namespace
 
-std::string speedText(std::int32_t bytesPerSecond) { return std::to_string(bytesPerSecond / 1024) + " KB/S"; }
+std::string speedText(std::int32_t bytesPerSecond) {
+  const std::int32_t kib = bytesPerSecond / 1024;
+  if (kib < 10000) return std::to_string(std::max(kib, 0)) + " KB/S";
+  return twoDecimals(double(bytesPerSecond) / 1048576.0, "MB/S");
+}
+
+std::string durationText(std::int64_t seconds) {
+  seconds = std::max<std::int64_t>(seconds, 0);
+  char text[32];
+  if (seconds < 3600) std::snprintf(text, sizeof text, "%d:%02d", int(seconds / 60), int(seconds % 60));
+  else std::snprintf(text, sizeof text, "%lld:%02d:%02d", (long long)(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60));
+  return text;
+}
 
 std::string percentText(float fraction) { return twoDecimals(double(fraction) * 100.0, "%"); }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "download/resolver_answer.h"
+#include "download/image_digest.h"
 
 namespace starsail {
 
@@ -18,16 +19,18 @@ struct ImageResolution {
   std::string location;                 // the image's download address; empty on failure
   std::string fileName;                 // plain file name; empty on failure
   std::optional<std::uint64_t> size;    // what the image's server announces, when it does
-  std::string digest;                   // published SHA-256; empty when none is published
+  PublishedDigest digest;               // what its sidecar says
+  HttpFailure resolverFailure = HttpFailure::none;  // why the resolver gave no answer, if so
 };
 
 // Asks the resolver at `resolverRequestUrl` without following its redirect: the image's address
 // and file name, and the raw answer in `responseHeaders`.
-std::optional<ResolverAnswer> askResolver(std::string_view resolverRequestUrl, std::string& responseHeaders);
+std::optional<ResolverAnswer> askResolver(std::string_view resolverRequestUrl, std::string& responseHeaders,
+                                          HttpFailure* failure = nullptr);
 
 // Asks the resolver at `resolverRequestUrl` without following its redirect, then, when it
 // answered with an address and a usable name, asks the image's server for the size (HEAD) and
-// the digest sidecar.
+// the digest sidecar. Each request ends within its time-out and its redirect limit.
 ImageResolution resolveImage(std::string_view resolverRequestUrl);
 
 }  // namespace starsail

@@ -5,17 +5,27 @@
 #include <charconv>
 
 #include "download/url_parts.h"
+#include "platform/http.h"
 #include "util/ascii_text.h"
 #include "util/text_between.h"
 
 namespace starsail {
 namespace {
 
+// Windows takes the part before the first dot, blanks at its end dropped, as the name of a
+// device: "NUL .gho", "com1.txt" and "CONOUT$" all open a device, never a file.
 bool isDeviceName(std::string_view name) {
-  const std::string stem = lowerAscii(name.substr(0, name.find('.')));
-  static constexpr std::array<std::string_view, 4> fixed{"con", "prn", "aux", "nul"};
-  if (std::find(fixed.begin(), fixed.end(), stem) != fixed.end()) return true;
-  return stem.size() == 4 && (stem.starts_with("com") || stem.starts_with("lpt")) && stem[3] >= '1' && stem[3] <= '9';
+  std::string_view stem = name.substr(0, name.find('.'));
+  while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
+  const std::string lower = lowerAscii(stem);
+  static constexpr std::array<std::string_view, 6> fixed{"con", "prn", "aux", "nul", "conin$", "conout$"};
+  if (std::find(fixed.begin(), fixed.end(), lower) != fixed.end()) return true;
+  if (!lower.starts_with("com") && !lower.starts_with("lpt")) return false;
+  // A digit 1 to 9, or the superscripts ¹ ² ³, which Windows counts as digits here.
+  const std::string_view number = std::string_view(lower).substr(3);
+  static constexpr std::array<std::string_view, 3> superscripts{"\xC2\xB9", "\xC2\xB2", "\xC2\xB3"};
+  return (number.size() == 1 && number[0] >= '1' && number[0] <= '9') ||
+         std::find(superscripts.begin(), superscripts.end(), number) != superscripts.end();
 }
 
 }  // namespace
@@ -45,9 +55,10 @@ std::string plainFileName(std::string_view name) {
     const bool forbidden = static_cast<unsigned char>(c) < 0x20 || std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos;
     if (!forbidden) plain += c;
   }
-  while (!plain.empty() && (plain.back() == '.' || plain.back() == ' ')) plain.pop_back();
   while (!plain.empty() && plain.front() == ' ') plain.erase(plain.begin());
-  if (plain.empty() || isDeviceName(plain) || plain.size() > 255) return {};
+  // Windows drops trailing dots and blanks, so the name would not be the file it seems.
+  if (plain.empty() || plain.back() == '.' || plain.back() == ' ') return {};
+  if (isDeviceName(plain) || plain.size() > 255) return {};
   return plain;
 }
 
@@ -57,15 +68,7 @@ std::string imagePathOf(std::string_view folder, std::string_view fileName) {
   return path.append(fileName);
 }
 
-int responseStatus(std::string_view responseHeaders) {
-  const std::string_view line = responseHeaders.substr(0, responseHeaders.find("\r\n"));
-  if (!line.starts_with("HTTP/")) return 0;
-  const std::size_t space = line.find(' ');
-  if (space == std::string_view::npos) return 0;
-  int status = 0;
-  std::from_chars(line.data() + space + 1, line.data() + line.size(), status);
-  return status;
-}
+int responseStatus(std::string_view responseHeaders) { return httpStatusOf(responseHeaders); }
 
 std::optional<std::uint64_t> contentLengthOf(std::string_view responseHeaders) {
   for (const std::string& line : splitText(responseHeaders, "\r\n")) {

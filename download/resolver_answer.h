@@ -19,8 +19,9 @@ struct ResolverAnswer {
 std::optional<ResolverAnswer> readResolverAnswer(std::string_view responseHeaders);
 
 // The name reduced to a plain Windows file name: only the part after the last "\" or "/", no
-// drive, no characters Windows forbids, no trailing dots or blanks, and never "..", "." or a
-// device name. Empty when nothing is left.
+// drive, no characters Windows forbids. Empty when nothing is left, and for a name Windows would
+// not take as that file: one ending in a dot or blank ("..", "a.gho ."), or a device name in
+// any form ("NUL .gho", "com1.txt", "CONOUT$").
 std::string plainFileName(std::string_view name);
 
 // The folder and the file name with exactly one "\" between them (none after an empty folder).

@@ -29,8 +29,8 @@ struct PendingAnswer {
 // of its own that is left to finish by itself when the time-out passes first.
 bool answersWithin(const std::string& url, int timeoutMs) {
   auto pending = std::make_shared<PendingAnswer>();
-  std::thread([pending, url] {
-    const bool answered = !httpGetBytes(url).empty();
+  std::thread([pending, url, timeoutMs] {
+    const bool answered = !httpGetBytes(url, {timeoutMs, 64 * 1024}).empty();
     {
       std::lock_guard guard(pending->lock);
       pending->done = true;

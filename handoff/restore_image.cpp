@@ -18,15 +18,17 @@
 namespace starsail {
 namespace {
 
-bool confirmReinstall() {
-  return kit::countdownBox("确认倒计时：", "确认之后将会执行系统重装命令并自动重启，是否确认系统重装操作？",
-                           {"确认执行", "取消操作"}, 15000) != 2;
+bool confirmReinstall(std::string_view note) {
+  std::string text = "确认之后将会执行系统重装命令并自动重启，是否确认系统重装操作？";
+  if (!note.empty()) text.append("\r\n").append(note);
+  return kit::countdownBox("确认倒计时：", text, {"确认执行", "取消操作"}, 15000) != 2;
 }
 
 }  // namespace
 
 StepResult restoreImage(std::string& bootPartition, std::string& systemDrive, std::string& targetDrive,
-                        std::string& imagePath, std::string_view diskInterface, int bootModule) {
+                        std::string& imagePath, std::string_view diskInterface, int bootModule,
+                        std::string_view confirmationNote) {
   const HandOffClaim claim("reinstall or restore");
   if (!claim) return reported(claim.refusal());
   logLine("restore of \"" + imagePath + "\" onto " + targetDrive + " asked (system drive " + systemDrive +
@@ -68,7 +70,7 @@ StepResult restoreImage(std::string& bootPartition, std::string& systemDrive, st
   std::string batch;
   if (StepResult fits = batchFor(placement.copyTo.empty() ? imagePath : placement.copyTo, batch); stopped(fits))
     return fits;
-  if (!confirmReinstall()) return reported(StepResult::refused({}, "reinstall not confirmed"));
+  if (!confirmReinstall(confirmationNote)) return reported(StepResult::refused({}, "reinstall not confirmed"));
   if (!placement.copyTo.empty()) {
     if (StepResult copy = copyImage(imagePath, placement.copyTo); stopped(copy)) return copy;
     // The copy has its own short name now.

@@ -65,7 +65,7 @@ bool removeEmptyFolder(std::string_view path);
 // long name (GetShortPathName); nothing when it keeps none or the path does not exist.
 std::optional<std::string> shortPathName(std::string_view path);
 
-// The size of a file; nothing for a folder or a path that does not exist.
+// The size of a regular file; nothing for a folder, a device or a path that does not exist.
 std::optional<std::uint64_t> fileSize(std::string_view path);
 
 // One entry of a folder listing.

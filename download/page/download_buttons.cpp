@@ -27,6 +27,7 @@ void onCancelDownloadClicked() {
   xldl::stopTask(state.currentTaskId);
   xldl::deleteTask(state.currentTaskId);
   page.timer.setValue(0);
+  showDownloadStopped();
   page.status.setCaption("已取消");
   if (!session.endReported && state.currentTaskId != 0) logLine("download cancelled by the user: " + session.imagePath);
   session.endReported = true;

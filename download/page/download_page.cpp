@@ -1,5 +1,6 @@
 #include "download/page/download_page.h"
 
+#include "download/download_formats.h"
 #include "download/page/download_session.h"
 #include "download/image_kind.h"
 #include "handoff/one_at_a_time.h"
@@ -18,8 +19,9 @@ DownloadPage& boundPage() {
 
 ImageHandOver& handOverRoutine() {
   static ImageHandOver routine = [](std::string& bootPartition, std::string& systemDrive, std::string& targetDrive,
-                                    std::string& imagePath, std::string_view diskInterface, int bootModule) {
-    restoreImage(bootPartition, systemDrive, targetDrive, imagePath, diskInterface, bootModule);
+                                    std::string& imagePath, std::string_view diskInterface, int bootModule,
+                                    std::string_view note) {
+    restoreImage(bootPartition, systemDrive, targetDrive, imagePath, diskInterface, bootModule, note);
   };
   return routine;
 }
@@ -37,21 +39,39 @@ DownloadSession& downloadSession() {
 
 void resetDownloadFigures() {
   DownloadPage& page = downloadPage();
-  page.speed.setCaption("0KB/S");
-  page.percent.setCaption("0.00%");
-  page.totalSize.setCaption("0 MB");
-  page.downloaded.setCaption("0 MB");
+  page.imageName.setCaption("");
+  page.speed.setCaption(speedText(0));
+  page.percent.setCaption(percentText(0));
+  page.totalSize.setCaption(megabytesText(0));
+  page.downloaded.setCaption(megabytesText(0));
+  page.remaining.setCaption("");
   page.bar.setValue(0);
   page.pauseButton.setCaption("暂停");
+  downloadSession().remaining.reset();
+}
+
+void enableDownloadButtons(bool taskRuns, bool cancellable) {
+  DownloadPage& page = downloadPage();
+  page.pauseButton.setDisabled(!taskRuns);
+  page.cancelButton.setDisabled(!cancellable);
+}
+
+void showDownloadStopped() {
+  DownloadPage& page = downloadPage();
+  page.speed.setCaption(speedText(0));
+  page.remaining.setCaption("");
+  downloadSession().remaining.reset();
+  enableDownloadButtons(false, false);
 }
 
 void reportDownloadProblem(std::string_view status, std::string_view notice, std::string_view logText) {
+  showDownloadStopped();
   downloadPage().status.setCaption(status);
   logLine(logText);
   kit::showNotice(notice);
 }
 
-void handOverImage() {
+void handOverImage(std::string_view note) {
   DownloadSession& session = downloadSession();
   session.handedOver = true;
   // The timer and the digest check go on during another hand-off's boxes: a download that
@@ -68,12 +88,12 @@ void handOverImage() {
   std::string targetDrive = systemDrive;
   std::string imagePath = session.imagePath;
   if (imageKindOf(imagePath) == ImageKind::modern) {
-    logLine("download of \"" + imagePath + "\" handed to the modern route");
+    logLine("download of \"" + imagePath + "\" handed to the modern route" + (note.empty() ? "" : ", unchecked"));
     handOverModernImage(imagePath, systemDrive.empty() ? 'C' : systemDrive[0]);
     return;
   }
-  logLine("download of \"" + imagePath + "\" handed to the reinstall");
-  handOverRoutine()(bootPartition, systemDrive, targetDrive, imagePath, page.diskInterface.caption(), 1);
+  logLine("download of \"" + imagePath + "\" handed to the reinstall" + (note.empty() ? "" : ", unchecked"));
+  handOverRoutine()(bootPartition, systemDrive, targetDrive, imagePath, page.diskInterface.caption(), 1, note);
 }
 
 }  // namespace starsail

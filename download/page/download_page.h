@@ -22,6 +22,8 @@ struct DownloadPage {
   kit::Control downloaded;       // 标签EX_已下载
   kit::Control bar;              // 进度条EX_下载进度
   kit::Control pauseButton;      // 按钮EX_暂停下载
+  kit::Control cancelButton;     // 按钮EX_取消下载
+  kit::Control remaining;        // 标签EX_剩余时间
   kit::Control timer;            // 时钟1
   kit::Control activePartition;  // 标签EX_活动分区
   kit::Control systemDrive;      // 标签EX_系统盘
@@ -41,11 +43,12 @@ void onCancelDownloadClicked();
 void onDownloadFolderClicked();
 
 // What a finished download is handed to: restoreImage with the active partition, the system
-// drive, the target drive (the system drive again), the image path, the disk interface and the
-// boot module 1. Replaceable for tests of the page alone.
+// drive, the target drive (the system drive again), the image path, the disk interface, the
+// boot module 1 and a note for the confirmation (an image that could not be checked says so).
+// Replaceable for tests of the page alone.
 using ImageHandOver = std::function<void(std::string& bootPartition, std::string& systemDrive,
                                          std::string& targetDrive, std::string& imagePath,
-                                         std::string_view diskInterface, int bootModule)>;
+                                         std::string_view diskInterface, int bootModule, std::string_view note)>;
 void setImageHandOver(ImageHandOver handOver);
 
 }  // namespace starsail

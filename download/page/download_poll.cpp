@@ -10,11 +10,17 @@ namespace starsail {
 namespace {
 
 constexpr int stateCancelled = 1;
+constexpr int statePaused = 2;
 constexpr int stateComplete = 4;
 
 void showFigures(const TaskInfoRecord& info) {
   DownloadPage& page = downloadPage();
-  page.speed.setCaption(speedText(info.nSpeed()));
+  // A paused or ended task does not move, whatever it last measured.
+  const int stat = info.stat();
+  const bool still = stat == stateCancelled || stat == statePaused || stat == stateComplete;
+  const std::int32_t speed = still ? 0 : info.nSpeed();
+  page.speed.setCaption(speedText(speed));
+  page.remaining.setCaption(downloadSession().remaining.update(info.nTotalSize(), info.nTotalDownload(), speed));
   page.percent.setCaption(percentText(info.fPercent()));
   page.totalSize.setCaption(megabytesText(info.nTotalSize()));
   page.downloaded.setCaption(megabytesText(info.nTotalDownload()));
@@ -48,15 +54,16 @@ void pollDownload() {
   const bool ended = stat == stateComplete || stat == stateCancelled;
   if (ended) page.timer.setValue(0);
   showFigures(info);
-  if (ended) reportEnd(info);
+  if (ended) {
+    showDownloadStopped();
+    reportEnd(info);
+  }
 
   if (page.bar.value() != 100 || downloadSession().handedOver) return;
-  if (downloadSession().resolution.digest.empty()) {
-    handOverImage();
-  } else if (stat == stateComplete) {
-    // Only a file the engine has finished and renamed is worth hashing.
-    verifyThenHandOver();
-  }
+  // Only a file the engine has finished and renamed is worth hashing; without a digest to
+  // check, the full bar is enough.
+  if (downloadSession().resolution.digest.kind == PublishedDigest::Kind::none || stat == stateComplete)
+    checkImage(ImageOrigin::downloaded);
 }
 
 }  // namespace starsail

@@ -34,6 +34,18 @@ void stopFollowedTask() {
 
 std::string megabytes(std::uint64_t bytes) { return std::to_string((bytes + 1048575) / 1048576) + " MB"; }
 
+}  // namespace
+
+bool offerExistingImage() {
+  kit::MessageBoxRequest offer;
+  offer.title = "提示";
+  offer.text = "您选择的系统已经下载完成，点击确定开始安装系统。";
+  offer.buttons = {"开始安装", "取消安装"};
+  return kit::messageBox(offer) == 1;
+}
+
+namespace {
+
 // The engine keeps a download in progress as "<name>.part" beside the image; those bytes are
 // already on the disk.
 bool enoughSpaceFor(const std::string& folder, const std::string& imagePath) {
@@ -51,18 +63,6 @@ bool enoughSpaceFor(const std::string& folder, const std::string& imagePath) {
   return false;
 }
 
-// The image is already in the folder: the user may install it at once.
-bool offerExistingImage() {
-  kit::MessageBoxRequest offer;
-  offer.title = "提示";
-  offer.text = "您选择的系统已经下载完成，点击确定开始安装系统。";
-  offer.buttons = {"开始安装", "取消安装"};
-  if (kit::messageBox(offer) != 1) return false;
-  if (downloadSession().resolution.digest.empty()) handOverImage();
-  else verifyThenHandOver();
-  return true;
-}
-
 void applyResolution(int generation, ImageResolution resolution) {
   DownloadSession& session = downloadSession();
   if (generation != session.generation) return;  // a later start or a cancel took over
@@ -70,20 +70,31 @@ void applyResolution(int generation, ImageResolution resolution) {
   DownloadPage& page = downloadPage();
   state.selectedSystem = resolution.responseHeaders;
   session.resolution = std::move(resolution);
-  if (session.resolution.location.empty()) {
-    reportDownloadProblem("获取链接失败", resolveFailedText, "download link not resolved; the resolver answered: " +
-                                                                  state.selectedSystem);
+  const ImageResolution& image = session.resolution;
+  if (image.location.empty()) {
+    reportDownloadProblem("获取链接失败", resolveFailedText,
+                          "download link not resolved (" + std::string(httpFailureName(image.resolverFailure)) +
+                              "); the resolver answered: " + state.selectedSystem);
     return;
   }
-  page.imageName.setCaption(session.resolution.fileName);
-  if (const std::string refusal = routeRefusalFor(session.resolution.fileName); !refusal.empty()) {
+  page.imageName.setCaption(image.fileName);
+  if (const std::string refusal = routeRefusalFor(image.fileName); !refusal.empty()) {
     reportDownloadProblem("无法安装", "本机无法安装此镜像：" + refusal,
-                          "download refused: " + session.resolution.fileName + ": " + refusal);
+                          "download refused: " + image.fileName + ": " + refusal);
     return;
   }
-  session.imagePath = imagePathOf(page.folder.caption(), session.resolution.fileName);
+  session.imagePath = imagePathOf(page.folder.caption(), image.fileName);
   session.handedOver = false;
-  if (pathExists(session.imagePath) && offerExistingImage()) return;
+  // A digest that cannot be read would refuse the image after the whole download: say it now.
+  if (image.digest.kind == PublishedDigest::Kind::unreadable) {
+    refuseImage(unreadableDigestRefusal(image.digest));
+    return;
+  }
+  // Only a regular file is an image: a folder or a device of that name is not.
+  if (fileSize(session.imagePath)) {
+    checkImage(ImageOrigin::alreadyThere);
+    return;
+  }
   beginDownloadTask();
 }
 
@@ -100,7 +111,10 @@ void startImageDownload() {
   }
   showWizardStep(3);
   ++session.generation;
+  session.catalogueKey = state.selectedSystem;
   stopFollowedTask();
+  resetDownloadFigures();
+  enableDownloadButtons(false, true);
   if (page.folder.caption().empty()) {
     reportDownloadProblem("停止", "没有找到可以存放镜像的分区，请点击下载路径选择一个文件夹后重试！",
                           "download refused: no download folder");
@@ -137,11 +151,14 @@ void beginDownloadTask() {
   session.handedOver = false;
   session.endReported = false;
   resetDownloadFigures();
+  page.imageName.setCaption(image.fileName);
+  enableDownloadButtons(true, true);
   page.status.setCaption("发送请求");
   page.timer.setValue(500);
   logLine("download started: " + image.location + " -> " + session.imagePath +
           (image.size ? " (" + std::to_string(*image.size) + " bytes)" : "") +
-          (image.digest.empty() ? "" : " sha256 " + image.digest));
+          (image.digest.kind == PublishedDigest::Kind::digest ? " sha256 " + image.digest.digest
+                                                               : " without a published digest"));
 }
 
 }  // namespace starsail

@@ -15,9 +15,15 @@ bool pathExists(std::string_view path) { return PathFileExistsW(win32::wide(path
 bool folderExists(std::string_view path) { return PathIsDirectoryW(win32::wide(path).c_str()) != FALSE; }
 
 std::optional<std::uint64_t> fileSize(std::string_view path) {
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(win32::wide(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
-  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return std::nullopt;
+  // Windows opens a device (NUL, COM1, CONOUT$...) for any name it reads as one: only a file on
+  // a disk has a size. Reading attributes conflicts with no other opener's sharing.
+  const win32::UniqueHandle file(CreateFileW(win32::wide(path).c_str(), FILE_READ_ATTRIBUTES,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file || GetFileType(file.get()) != FILE_TYPE_DISK) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION data{};
+  if (!GetFileInformationByHandle(file.get(), &data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return std::nullopt;
   return (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -40,9 +41,12 @@ class InternetHandle {
 // "host:port" or empty for a direct connection. Null when WinINet refuses.
 InternetHandle openInternetSession(std::string_view agent, std::string_view proxy = {}, bool secure = false);
 
-// The whole body of an open request, read in chunks of `chunk` bytes; false when a read fails
-// (what arrived before stays in `body`).
-bool readWholeBody(HINTERNET request, std::string& body, DWORD chunk);
+// How reading a body ended.
+enum class BodyRead { complete, failed, tooLarge };
+
+// The whole body of an open request, read in chunks of `chunk` bytes and never past `maxBytes`
+// (what arrived before a failure stays in `body`).
+BodyRead readBoundedBody(HINTERNET request, std::string& body, DWORD chunk, std::uint64_t maxBytes);
 
 // The raw response header block (HTTP_QUERY_RAW_HEADERS_CRLF), however long it is.
 std::string rawResponseHeaders(HINTERNET request);

@@ -29,12 +29,13 @@ InternetHandle openInternetSession(std::string_view agent, std::string_view prox
   return session;
 }
 
-bool readWholeBody(HINTERNET request, std::string& body, DWORD chunk) {
+BodyRead readBoundedBody(HINTERNET request, std::string& body, DWORD chunk, std::uint64_t maxBytes) {
   std::string buffer(chunk, '\0');
   for (;;) {
     DWORD got = 0;
-    if (!InternetReadFile(request, buffer.data(), chunk, &got)) return false;
-    if (got == 0) return true;
+    if (!InternetReadFile(request, buffer.data(), chunk, &got)) return BodyRead::failed;
+    if (got == 0) return BodyRead::complete;
+    if (body.size() + got > maxBytes) return BodyRead::tooLarge;
     body.append(buffer.data(), got);
   }
 }

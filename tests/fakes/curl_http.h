@@ -1,5 +1,5 @@
-// The fake machine's real-network mode: the two HTTP routines over libcurl, with the same
-// time-outs and the same answers as the Windows build gives.
+// The fake machine's real-network mode: the two HTTP routines over libcurl, ended by the same
+// deadline and bounds as the Windows build's, redirects delivered and not followed.
 #pragma once
 #include <optional>
 #include <string>
@@ -9,7 +9,7 @@
 
 namespace starsail::fake {
 
-std::string curlGetBytes(std::string_view url);
+HttpAnswer curlGetOnce(std::string_view url, const HttpBounds& bounds);
 std::optional<HttpExchangeResponse> curlExchange(const HttpExchangeRequest& request);
 
 }  // namespace starsail::fake

@@ -6,19 +6,25 @@
 
 namespace starsail {
 
-std::string httpGetBytes(std::string_view url) {
+HttpAnswer httpGetOnce(std::string_view url, const HttpBounds& bounds) {
   auto& m = fake::machine();
-  std::function<std::string(const std::string&)> answer;
+  std::function<HttpAnswer(const std::string&)> full;
+  std::function<std::string(const std::string&)> body;
+  bool real = false;
   {
     std::lock_guard guard(m.lock);
     m.httpRequests.emplace_back(url);
-    if (!m.realNetwork) {
-      auto it = m.httpAnswers.find(std::string(url));
-      if (it == m.httpAnswers.end()) return {};
-      answer = it->second;
-    }
+    real = m.realNetwork;
+    if (auto it = m.httpResponses.find(std::string(url)); it != m.httpResponses.end()) full = it->second;
+    else if (auto found = m.httpAnswers.find(std::string(url)); found != m.httpAnswers.end()) body = found->second;
   }
-  return answer ? answer(std::string(url)) : fake::curlGetBytes(url);
+  if (!isHttpUrl(url)) return {HttpFailure::notWebAddress};
+  if (real) return fake::curlGetOnce(url, bounds);
+  HttpAnswer answer = full ? full(std::string(url)) : body ? HttpAnswer{HttpFailure::none, 200, {}, body(std::string(url))}
+                                                           : HttpAnswer{HttpFailure::unreachable};
+  // The transport reads no body past its bound.
+  if (answer.body.size() > bounds.maxBodyBytes) return {HttpFailure::tooLarge, answer.status};
+  return answer;
 }
 
 std::optional<HttpExchangeResponse> httpExchange(const HttpExchangeRequest& request) {

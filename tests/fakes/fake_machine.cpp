@@ -47,6 +47,7 @@ void resetMachine() {
   m.programCalls.clear();
   m.shellOpened.clear();
   m.httpAnswers.clear();
+  m.httpResponses.clear();
   m.httpRequests.clear();
   m.httpServer = nullptr;
   m.httpExchanges.clear();
@@ -71,6 +72,7 @@ void resetMachine() {
   m.testMachine = true;
   m.wow64 = false;
   m.httpAnswers.clear();
+  m.httpResponses.clear();
   m.httpRequests.clear();
   m.pingReplyMs = 0;
   m.pings.clear();

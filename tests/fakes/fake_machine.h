@@ -67,6 +67,8 @@ struct Machine {
   // The network: the body answered for a URL (a URL without an answer fails, as when no
   // server answers), and every URL asked for, in order.
   std::map<std::string, std::function<std::string(const std::string&)>> httpAnswers;
+  // Whole answers for a URL (a status other than 200, a redirect, a time-out), before httpAnswers.
+  std::map<std::string, std::function<HttpAnswer(const std::string&)>> httpResponses;
   std::vector<std::string> httpRequests;
   // ICMP echo: the reply time in ms every ping gets (-1: no reply, as when ICMP is dropped),
   // and the hosts pinged, in order.

@@ -70,7 +70,7 @@ tour() {  # tour SCALE
   page systems
   drive click 单选框EX_下载文件 >/dev/null
   page download
-  expect_eq "download size" "$(drive caption 标签EX_文件大小)" "0 MB"
+  expect_eq "download size" "$(drive caption 标签EX_文件大小)" "0.00 MB"
   drive click 工具条EX1#3 >/dev/null
   drive wait-caption 按钮EX_执行备份还原 执行 60 || die "the backup page did not fill"
   # A path in the field shows its line centred like the label beside it.

@@ -41,7 +41,7 @@ TEST_F(StartupTest, MainWindowComesUpWithItsLayout) {
   EXPECT_EQ(w.超级按钮EX_版本.caption(), "1.5.0.1");
   EXPECT_EQ(w.超级按钮EX_云.caption(), "成功连接服务器");  // the check's probe has answered by now
   EXPECT_EQ(w.超级按钮EX_状态.caption(), "状态：就绪");
-  EXPECT_EQ(w.标签EX_下载进度.caption(), "0.00%");
+  EXPECT_EQ(w.标签EX_下载进度.caption(), "0.00 %");
   EXPECT_TRUE(w.超级按钮EX_环境检测_下一步.disabled());
   EXPECT_FALSE(w.超级按钮EX_环境检测_重新检测.disabled());
   EXPECT_TRUE(w.单选框EX_环境检测.checked());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -153,6 +154,36 @@ TEST_F(CatalogueLoaderTest, PicturesAreFetchedInParallelYetItemsComeInOrder) {
   EXPECT_EQ(picture(1, 1), "PNG1");
   EXPECT_EQ(picture(3, 6), "SMALL3");
   EXPECT_EQ(list.elementText(2, 2), "软件2");
+}
+
+// Thousands of records whose pictures are all missing: every item is listed and the status
+// reads ready before the first picture is asked for; each missing picture costs one request.
+TEST_F(CatalogueLoaderTest, AListOfFiveThousandIsCompleteBeforeAnyPicture) {
+  constexpr int items = 5000;
+  std::string text;
+  std::atomic<int> asked = 0, askedEarly = 0;
+  for (int n = 1; n <= items; ++n) {
+    const std::string id = std::to_string(n);
+    text += (n > 1 ? "||" : "") + std::string("http://big/") + id + ".png|系统" + id + "|b|c|d|http://big/s" + id +
+            ".png|安装|key" + id;
+    for (const std::string url : {"http://big/" + id + ".png", "http://big/s" + id + ".png"}) {
+      fake::machine().httpResponses[url] = [&](const std::string&) {
+        ++asked;
+        if (list.iconItemCount() != items || status.caption() != "状态：就绪") ++askedEarly;
+        return HttpAnswer{HttpFailure::none, 404, {}, "not found"};
+      };
+    }
+  }
+  serveList(text);
+  ASSERT_TRUE(load());
+  EXPECT_EQ(list.iconItemCount(), items);
+  EXPECT_EQ(list.elementText(items, 2), "系统5000");
+  EXPECT_EQ(list.elementText(items, 8), "key5000");
+  EXPECT_EQ(status.caption(), "状态：就绪");
+  EXPECT_EQ(asked, 2 * items);
+  EXPECT_EQ(askedEarly, 0);
+  EXPECT_EQ(fake::machine().httpRequests.size(), std::size_t(1 + 2 * items));
+  EXPECT_EQ(picture(items, 1), "");
 }
 
 TEST_F(CatalogueLoaderTest, ASecondLoadOfTheSameListWhileTheFirstRunsDoesNothing) {

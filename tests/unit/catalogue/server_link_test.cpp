@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/server_link.h"
+#include "catalogue/catalogue_lists.h"
+#include "catalogue/server_text.h"
 #include "catalogue/update_check.h"
+#include "tests/fakes/headless_kit.h"
 #include "tests/fakes/fake_machine.h"
 #include "tests/support/fake_server.h"
 #include "util/codepage.h"
@@ -47,6 +50,47 @@ TEST(UpdateCheck, TheServerTextIsFetchedAndDecoded) {
   test::serve(latestVersionPath, toCodePage936("1.5.0.1 测试版"));
   EXPECT_TRUE(updateWindowNeeded("1.5.0.1"));
   EXPECT_FALSE(updateWindowNeeded("1.5.0.1 测试版"));
+}
+
+// A link that is no web address is refused, and the user hears why; a failed fetch (no text)
+// says nothing, as before.
+TEST(ServerLink, ARefusedLinkSaysSo) {
+  fake::resetMachine();
+  fake::resetKit();
+  EXPECT_FALSE(openServerLink("file:///C:/Windows/notepad.exe"));
+  EXPECT_FALSE(openServerLink(""));
+  EXPECT_TRUE(openServerLink("https://example.com/new"));
+  ASSERT_EQ(fake::kit().boxes.size(), 1u);
+  EXPECT_EQ(fake::kit().boxes[0].text, "服务器提供的链接不是网址，已拒绝打开。");
+  EXPECT_EQ(fake::machine().shellOpened, (std::vector<std::string>{"https://example.com/new"}));
+}
+
+// What the server sends is read only up to the bound of its kind: a list up to 1 MB, the
+// update and share files up to 64 KB; past that the fetch fails as an unreachable server does.
+TEST(ServerText, EachFileIsReadWithinItsBound) {
+  fake::resetMachine();
+  const std::string list = catalogueList(CatalogueKind::systems).path;
+  struct Case {
+    std::string path;
+    std::size_t bound;
+  } cases[] = {
+      {list, 1 << 20},
+      {catalogueList(CatalogueKind::tools).path, 1 << 20},
+      {latestVersionPath, 64 * 1024},
+      {changeLogPath, 64 * 1024},
+      {updateLinkPath, 64 * 1024},
+      {sharePath, 64 * 1024},
+  };
+  for (const Case& c : cases) {
+    test::serve(c.path, std::string(c.bound, 'a'));
+    EXPECT_EQ(fetchServerText(c.path).size(), c.bound) << c.path;
+    test::serve(c.path, std::string(c.bound + 1, 'a'));
+    EXPECT_EQ(fetchServerText(c.path), "") << c.path;
+  }
+  // A 20 MB version file: no update window is filled from it.
+  test::serve(latestVersionPath, std::string(20 << 20, '1'));
+  EXPECT_TRUE(updateWindowNeeded("1.5.0.1"));
+  EXPECT_EQ(pictureBounds.maxBodyBytes, std::uint64_t(16) << 20);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "app/download_handlers.h"
 #include "download/engine_binding.h"
+#include "download/image_digest.h"
 #include "download/page/download_page.h"
 #include "download/page/download_session.h"
 #include "platform/kit/events.h"
@@ -51,9 +52,10 @@ void DownloadPageTest::SetUp() {
   w.进度条EX_下载进度.setValue(0);
   w.按钮EX_暂停下载.setCaption("暂停");
   setImageHandOver([this](std::string& boot, std::string& system, std::string& targetDrive, std::string& image,
-                          std::string_view diskInterface, int module) {
-    handOvers.push_back({boot, system, targetDrive, image, std::string(diskInterface), module});
+                          std::string_view diskInterface, int module, std::string_view note) {
+    handOvers.push_back({boot, system, targetDrive, image, std::string(diskInterface), module, std::string(note)});
   });
+  withoutSidecarUnlessAnswered();
   fake::machine().httpServer = [this](const HttpExchangeRequest& request) -> std::optional<HttpExchangeResponse> {
     if (!resolverReachable) return std::nullopt;
     if (request.path.starts_with("/v/down.php")) {
@@ -75,7 +77,15 @@ void DownloadPageTest::TearDown() {
   if (engineLibrary) dlclose(engineLibrary);
 }
 
+void DownloadPageTest::withoutSidecarUnlessAnswered() {
+  auto& m = fake::machine();
+  const std::string sidecar = sidecarUrl(location);
+  if (!m.httpAnswers.count(sidecar) && !m.httpResponses.count(sidecar))
+    m.httpResponses[sidecar] = [](const std::string&) { return HttpAnswer{HttpFailure::none, 404, {}, "not found"}; };
+}
+
 void DownloadPageTest::startAndResolve() {
+  withoutSidecarUnlessAnswered();
   startImageDownload();
   fake::joinThreads();
 }

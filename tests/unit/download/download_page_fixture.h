@@ -16,6 +16,7 @@ namespace starsail::test {
 struct HandOverCall {
   std::string bootPartition, systemDrive, targetDrive, imagePath, diskInterface;
   int bootModule = 0;
+  std::string note;  // added to the confirmation
 };
 
 class DownloadPageTest : public ::testing::Test {
@@ -24,8 +25,11 @@ class DownloadPageTest : public ::testing::Test {
   void TearDown() override;
 
   // The resolver answers the key with this Location (its fname included) unless the test
-  // changes `resolverHeaders`; the image's server announces `imageSize` to a HEAD.
+  // changes `resolverHeaders`; the image's server announces `imageSize` to a HEAD and, unless
+  // the test answers the sidecar's URL, has no sidecar (404).
   void startAndResolve();
+  // The image's server has no sidecar (404) unless the test answers its URL.
+  void withoutSidecarUnlessAnswered();
   // One tick of 时钟1 after the engine was told what to report for the followed task.
   void tick(fake::FakeXlTask report);
   fake::FakeXlTask& followedTask();

@@ -55,7 +55,9 @@ TEST_F(DownloadPageTest, ResolverIsAskedOffTheUserInterfaceThreadWithTheKeyEncod
   for (char letter : asked.path.substr(prefix.size())) EXPECT_TRUE(letter >= 'a' && letter <= 'z') << asked.path;
   EXPECT_EQ(asked.host, urlHost(settings().resolverBaseUrl));
   EXPECT_EQ(asked.verb, "GET");
-  EXPECT_FALSE(asked.followRedirects);
+  // The resolver's redirect is read, not followed: the next request is the image's HEAD.
+  EXPECT_EQ(fake::machine().httpExchanges.at(1).verb, "HEAD");
+  EXPECT_EQ(fake::machine().httpExchanges.at(1).host, "img.example");
   EXPECT_EQ(engine->calls, (Calls{"create 1", "start 1"}));
 }
 
@@ -111,6 +113,59 @@ TEST_F(DownloadPageTest, EachTickShowsTheStateAndTheFigures) {
     EXPECT_EQ(w.进度条EX_下载进度.value(), c.bar);
   }
   EXPECT_TRUE(handOvers.empty());
+}
+
+// A new start never shows the figures of the download before it, even when it fails at once.
+TEST_F(DownloadPageTest, ANewStartShowsNoOldFigures) {
+  startAndResolve();
+  for (int i = 0; i < 4; ++i) tick({3, 0, 4294967296, 2147483648, 0.5f, 30 << 20});
+  EXPECT_EQ(w.标签EX_剩余时间.caption(), "剩余时间：1:08");
+  EXPECT_EQ(w.标签EX_速度.caption(), "30.00 MB/S");
+  resolverReachable = false;
+  startAndResolve();
+  EXPECT_EQ(w.标签EX_状态.caption(), "获取链接失败");
+  EXPECT_EQ(w.标签EX_系统名称.caption(), "");
+  EXPECT_EQ(w.标签EX_下载进度.caption(), "0.00 %");
+  EXPECT_EQ(w.标签EX_文件大小.caption(), "0.00 MB");
+  EXPECT_EQ(w.标签EX_已下载.caption(), "0.00 MB");
+  EXPECT_EQ(w.标签EX_速度.caption(), "0 KB/S");
+  EXPECT_EQ(w.标签EX_剩余时间.caption(), "");
+  EXPECT_EQ(w.进度条EX_下载进度.value(), 0);
+  EXPECT_TRUE(w.按钮EX_暂停下载.disabled());
+  EXPECT_TRUE(w.按钮EX_取消下载.disabled());
+}
+
+// The buttons can be pressed only when they can act; a task that does not move reads 0.
+TEST_F(DownloadPageTest, ButtonsAreEnabledOnlyWhenTheyCanAct) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  auto answer = fake::machine().httpServer;
+  fake::machine().httpServer = [&](const HttpExchangeRequest& request) {
+    released.wait();
+    return answer(request);
+  };
+  startImageDownload();  // resolving: only a cancel can act
+  EXPECT_TRUE(w.按钮EX_暂停下载.disabled());
+  EXPECT_FALSE(w.按钮EX_取消下载.disabled());
+  release.set_value();
+  fake::joinThreads();
+  EXPECT_FALSE(w.按钮EX_暂停下载.disabled());
+  EXPECT_FALSE(w.按钮EX_取消下载.disabled());
+  tick({2, 0, 100, 50, 0.5f, 65536});  // paused, with the speed it last measured
+  EXPECT_EQ(w.标签EX_速度.caption(), "0 KB/S");
+  tick({3, 0, 100, 50, 0.5f, 65536});
+  EXPECT_EQ(w.标签EX_速度.caption(), "64 KB/S");
+  w.按钮EX_取消下载.fire(kit::event::click);
+  EXPECT_EQ(w.标签EX_速度.caption(), "0 KB/S");
+  EXPECT_TRUE(w.按钮EX_暂停下载.disabled());
+  EXPECT_TRUE(w.按钮EX_取消下载.disabled());
+
+  startAndResolve();
+  EXPECT_FALSE(w.按钮EX_暂停下载.disabled());
+  tick({4, 0, 3, 3, 1.0f, 4096});
+  EXPECT_EQ(w.标签EX_速度.caption(), "0 KB/S");
+  EXPECT_TRUE(w.按钮EX_暂停下载.disabled());
+  EXPECT_TRUE(w.按钮EX_取消下载.disabled());
 }
 
 TEST_F(DownloadPageTest, AFailedQueryChangesNothing) {

@@ -2,6 +2,7 @@
 
 #include "download/download_formats.h"
 #include "download/random_text.h"
+#include "download/remaining_time.h"
 #include "download/resolver_answer.h"
 #include "download/task_state_text.h"
 
@@ -19,6 +20,29 @@ TEST(DownloadFormats, FiguresAsThePageShowsThem) {
   EXPECT_EQ(barPosition(0.4567f), 45);
   EXPECT_EQ(barPosition(0.999f), 99);
   EXPECT_EQ(barPosition(1.0f), 100);
+  // One format for every speed; a fast link in MB/S.
+  EXPECT_EQ(speedText(0), "0 KB/S");
+  EXPECT_EQ(speedText(9999 * 1024), "9999 KB/S");
+  EXPECT_EQ(speedText(10000 * 1024), "9.77 MB/S");
+  EXPECT_EQ(speedText(23761920), "22.66 MB/S");
+  EXPECT_EQ(durationText(0), "0:00");
+  EXPECT_EQ(durationText(192), "3:12");
+  EXPECT_EQ(durationText(3599), "59:59");
+  EXPECT_EQ(durationText(3723), "1:02:03");
+}
+
+TEST(RemainingTime, ToldOnlyOnceTheSpeedIsSteady) {
+  RemainingTime remaining;
+  const std::int64_t total = 600LL << 20;
+  for (int tick = 1; tick <= 3; ++tick) EXPECT_EQ(remaining.update(total, 0, 1 << 20), "") << tick;
+  EXPECT_EQ(remaining.update(total, 0, 1 << 20), "剩余时间：10:00");
+  EXPECT_EQ(remaining.update(total, 540LL << 20, 1 << 20), "剩余时间：1:00");
+  // A burst ten times as fast is no steady speed yet.
+  EXPECT_EQ(remaining.update(total, 540LL << 20, 10 << 20), "");
+  // Nothing moves: the next figure waits for four steady ticks again.
+  EXPECT_EQ(remaining.update(total, 540LL << 20, 0), "");
+  for (int tick = 1; tick <= 3; ++tick) EXPECT_EQ(remaining.update(total, 540LL << 20, 2 << 20), "") << tick;
+  EXPECT_EQ(remaining.update(total, 540LL << 20, 2 << 20), "剩余时间：0:30");
 }
 
 TEST(TaskStateText, TheStateTable) {
@@ -61,7 +85,7 @@ TEST(ResolverAnswer, PlainFileNames) {
     const char* name;
     const char* plain;
   } cases[] = {{"Win7.GHO", "Win7.GHO"}, {"..", ""},          {"a/b\\c.GHO", "c.GHO"}, {"D:x.GHO", "x.GHO"},
-               {"CON.GHO", ""},          {"com1", ""},        {"name. . ", "name"},     {"\x01tab\t.GHO", "tab.GHO"},
+               {"CON.GHO", ""},          {"com1", ""},        {"name. . ", ""},         {"\x01tab\t.GHO", "tab.GHO"},
                {"", ""},                 {"lpt0.GHO", "lpt0.GHO"}};
   for (const Case& c : cases) EXPECT_EQ(plainFileName(c.name), c.plain) << c.name;
 }

@@ -128,14 +128,24 @@ TEST_F(HttpRequestTest, SendsTheRequestAsDescribed) {
     bool hasBody;
   } cases[] = {{0, "GET", false}, {1, "POST", true}, {2, "HEAD", true}, {7, "GET", false}, {-1, "GET", false}};
   for (const Case& c : cases) {
-    httpRequest("http://Host.Example:8080/V/Down.php?u=K", {.method = c.method, .postText = "p=1"});
+    fake::machine().httpExchanges.clear();
+    HttpFailure failure = HttpFailure::none;
+    httpRequest("http://Host.Example:8080/V/Down.php?u=K", {.method = c.method, .postText = "p=1", .failure = &failure});
+    // The answer redirects every request: followed five times, then the request fails.
+    const auto& exchanges = fake::machine().httpExchanges;
+    ASSERT_EQ(exchanges.size(), std::size_t(1 + httpRedirectLimit));
+    EXPECT_EQ(failure, HttpFailure::tooManyRedirects);
+    EXPECT_EQ(exchanges[1].host, "img");
+    EXPECT_EQ(exchanges[1].path, "/a.GHO?fname=a.GHO&size=1");
+    EXPECT_EQ(exchanges[1].verb, c.verb);
+    const HttpExchangeRequest& first = exchanges.front();
+    auto sent = [&]() -> const HttpExchangeRequest& { return first; };
     EXPECT_EQ(sent().verb, c.verb);
     EXPECT_EQ(sent().host, "host.example");
     EXPECT_EQ(sent().port, 8080);
     EXPECT_EQ(sent().path, "/V/Down.php?u=K");
     EXPECT_FALSE(sent().secure);
     EXPECT_EQ(sent().agent, defaultAgent);
-    EXPECT_TRUE(sent().followRedirects);
     EXPECT_TRUE(sent().keepOwnCookies);
     EXPECT_EQ(sent().body.has_value(), c.hasBody) << c.method;
     if (c.hasBody) {
@@ -159,7 +169,7 @@ TEST_F(HttpRequestTest, FillsEveryOutArgument) {
   EXPECT_EQ(body, answer->body);
   EXPECT_TRUE(sent().secure);
   EXPECT_EQ(sent().port, 443);
-  EXPECT_FALSE(sent().followRedirects);
+  EXPECT_EQ(fake::machine().httpExchanges.size(), 1u);  // the redirect is delivered
   EXPECT_FALSE(sent().keepOwnCookies);
   EXPECT_EQ(sent().proxy, "127.0.0.1:3128");
   EXPECT_EQ(sent().agent, "Probe/1");

@@ -144,7 +144,7 @@ class LiveDownloadTest : public ::testing::Test {
     w.标签EX_系统盘.setCaption("C:");
     w.标签EX_硬盘接口类型.setCaption("IDE");
     setImageHandOver([this](std::string& boot, std::string& system, std::string& targetDrive, std::string& image,
-                            std::string_view diskInterface, int module) {
+                            std::string_view diskInterface, int module, std::string_view) {
       handOvers.push_back({boot, system, targetDrive, image, std::string(diskInterface), module});
     });
   }

@@ -76,7 +76,8 @@ TEST(DownloadPageUnderWindows, FollowsADownloadTo100WithPauseAndResume) {
   w.标签EX_系统盘.setCaption("C:");
   w.标签EX_硬盘接口类型.setCaption("SATA");
   std::vector<std::string> handedOver;
-  setImageHandOver([&](std::string&, std::string&, std::string&, std::string& imagePath, std::string_view, int) {
+  setImageHandOver([&](std::string&, std::string&, std::string&, std::string& imagePath, std::string_view, int,
+                        std::string_view) {
     handedOver.push_back(imagePath);
   });
 
@@ -96,7 +97,8 @@ TEST(DownloadPageUnderWindows, FollowsADownloadTo100WithPauseAndResume) {
   EXPECT_EQ(w.按钮EX_暂停下载.caption(), "暂停");
 
   ASSERT_TRUE(tickUntil([&] { return w.时钟1.value() == 0; })) << w.标签EX_状态.caption();
-  EXPECT_EQ(w.标签EX_状态.caption(), "下载完毕");
+  // The server publishes no digest: the image goes on, and the page says it was not checked.
+  EXPECT_EQ(w.标签EX_状态.caption(), "未校验");
   EXPECT_EQ(w.标签EX_下载进度.caption(), "100.00 %");
   EXPECT_EQ(w.进度条EX_下载进度.value(), 100);
   ASSERT_EQ(handedOver.size(), 1u);

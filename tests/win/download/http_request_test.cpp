@@ -6,6 +6,7 @@
 #include "download/resolver_answer.h"
 #include "platform/http.h"
 #include "tests/win/download/canned_server.h"
+#include "tests/win/engine/loopback_listener.h"
 #include "util/text_between.h"
 
 namespace starsail {
@@ -75,11 +76,11 @@ TEST(WinInetGet, BodiesOfSuccessOnly) {
       {"/moved", response("301 Moved", "Location: /pic.png\r\n", "")},
       {"/error", response("500 Oops", "", "error page")},
   });
-  EXPECT_EQ(httpGetBytes(server.base() + "/pic.png"), binary);
-  EXPECT_EQ(httpGetBytes(server.base() + "/moved"), binary);
-  EXPECT_EQ(httpGetBytes(server.base() + "/error"), "");
-  EXPECT_EQ(httpGetBytes(server.base() + "/missing"), "");
-  EXPECT_EQ(httpGetBytes("ftp://127.0.0.1/x"), "");
+  EXPECT_EQ(httpGetBytes(server.base() + "/pic.png", {}), binary);
+  EXPECT_EQ(httpGetBytes(server.base() + "/moved", {}), binary);
+  EXPECT_EQ(httpGetBytes(server.base() + "/error", {}), "");
+  EXPECT_EQ(httpGetBytes(server.base() + "/missing", {}), "");
+  EXPECT_EQ(httpGetBytes("ftp://127.0.0.1/x", {}), "");
 }
 
 TEST(WinInetGet, NoServerGivesNothing) {
@@ -88,11 +89,51 @@ TEST(WinInetGet, NoServerGivesNothing) {
     wintest::CannedServer gone({});
     base = gone.base();
   }
-  EXPECT_EQ(httpGetBytes(base + "/x"), "");
+  EXPECT_EQ(httpGetBytes(base + "/x", {}), "");
   // The handles open without a server; the failed send then delivers no header lines.
   std::string headers = "untouched";
   EXPECT_EQ(httpRequest(base + "/x", {.responseHeaders = &headers}), "");
   EXPECT_EQ(headers, "");
+}
+
+// WinINet under Wine keeps waiting on a server that accepts and never answers, whatever its
+// time-outs say: our deadline closes the request.
+TEST(WinInetGet, ASilentServerIsLeftAtTheDeadline) {
+  const wintest::LoopbackListener silent = wintest::listenOnLoopback();  // never accepts, never answers
+  const std::string base = "http://127.0.0.1:" + std::to_string(silent.port);
+  EXPECT_EQ(httpGet(base + "/Daruze/starsail/systemlist.txt", {500, 1 << 20}).failure, HttpFailure::timedOut);
+  HttpFailure failure = HttpFailure::none;
+  std::string headers = "untouched";
+  EXPECT_EQ(httpRequest(base + "/v/down.php?u=k", {.responseHeaders = &headers,
+                                                   .noRedirect = true,
+                                                   .failure = &failure,
+                                                   .deadlineMs = 500}),
+            "");
+  EXPECT_EQ(failure, HttpFailure::timedOut);
+  ::closesocket(silent.socket);
+  WSACleanup();
+}
+
+TEST(WinInetGet, ARedirectToItselfEndsAfterFive) {
+  wintest::CannedServer server({{"/loop", response("302 Found", "Location: /loop\r\n", "")}});
+  EXPECT_EQ(httpGet(server.base() + "/loop", {}).failure, HttpFailure::tooManyRedirects);
+  EXPECT_EQ(server.requests().size(), std::size_t(1 + httpRedirectLimit));
+  HttpFailure failure = HttpFailure::none;
+  std::string headers;
+  httpRequest(server.base() + "/loop", {.method = 2, .responseHeaders = &headers, .failure = &failure});
+  EXPECT_EQ(failure, HttpFailure::tooManyRedirects);
+  EXPECT_EQ(server.requests().size(), std::size_t(2 + 2 * httpRedirectLimit));
+}
+
+TEST(WinInetGet, NoBodyIsReadPastItsBound) {
+  const std::string big(100 * 1024, 'x');
+  wintest::CannedServer server({
+      {"/announced", response("200 OK", "", big)},
+      {"/unannounced", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + big},
+  });
+  EXPECT_EQ(httpGet(server.base() + "/announced", {httpDeadlineMs, 64 * 1024}).failure, HttpFailure::tooLarge);
+  EXPECT_EQ(httpGet(server.base() + "/unannounced", {httpDeadlineMs, 64 * 1024}).failure, HttpFailure::tooLarge);
+  EXPECT_EQ(httpGetBytes(server.base() + "/unannounced", {httpDeadlineMs, big.size()}), big);
 }
 
 }  // namespace
