@@ -41,8 +41,8 @@ class HandOffDuringDownloadTest : public DownloadPageTest {
     appState().imageStoreRoot = "D:\\";
     // The finished download goes to the real reinstall.
     setImageHandOver([](std::string& boot, std::string& system, std::string& target, std::string& image,
-                        std::string_view diskInterface, int module) {
-      restoreImage(boot, system, target, image, diskInterface, module);
+                        std::string_view diskInterface, int module, std::string_view note) {
+      restoreImage(boot, system, target, image, diskInterface, module, note);
     });
     startAndResolve();
     writeFile("D:\\Win7 x64.GHO", "GHO");
