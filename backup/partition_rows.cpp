@@ -38,7 +38,10 @@ std::string freeSpaceText(std::uint64_t freeBytes) {
 
 std::optional<std::uint64_t> probeSizeBytes(std::string_view text) {
   static constexpr std::string_view units[] = {"B", "KB", "MB", "GB", "TB", "PB"};
-  unsigned __int128 digits = 0, scale = 1;
+  // The probe prints one decimal; three are kept, so that the remainder times a unit of up to
+  // 2^50 bytes stays inside 64 bits (no 128-bit integers on every compiler we build with).
+  constexpr unsigned keptFractionDigits = 3;
+  std::uint64_t whole = 0, fraction = 0, scale = 1;
   bool point = false, any = false;
   size_t i = 0;
   for (; i < text.size() && ((text[i] >= '0' && text[i] <= '9') || (text[i] == '.' && !point)); ++i) {
@@ -46,18 +49,26 @@ std::optional<std::uint64_t> probeSizeBytes(std::string_view text) {
       point = true;
       continue;
     }
-    if (digits > (unsigned __int128)(1) << 100) return std::nullopt;
-    digits = digits * 10 + unsigned(text[i] - '0');
     any = true;
-    if (point) scale *= 10;
+    const unsigned digit = unsigned(text[i] - '0');
+    if (!point) {
+      if (whole > (UINT64_MAX - 9) / 10) return std::nullopt;
+      whole = whole * 10 + digit;
+    } else if (scale < 1000) {
+      static_assert(keptFractionDigits == 3);
+      fraction = fraction * 10 + digit;
+      scale *= 10;
+    }
   }
   if (!any) return std::nullopt;
   const std::string_view unit = text.substr(i);
   for (size_t power = 0; power < std::size(units); ++power) {
     if (unit != units[power]) continue;
-    const unsigned __int128 bytes = digits * ((unsigned __int128)(1) << (10 * power)) / scale;
-    if (bytes > UINT64_MAX) return std::nullopt;
-    return std::uint64_t(bytes);
+    const std::uint64_t unitBytes = std::uint64_t(1) << (10 * power);
+    std::uint64_t bytes = 0;
+    if (__builtin_mul_overflow(whole, unitBytes, &bytes)) return std::nullopt;
+    if (__builtin_add_overflow(bytes, fraction * unitBytes / scale, &bytes)) return std::nullopt;
+    return bytes;
   }
   return std::nullopt;
 }
