@@ -19,7 +19,9 @@ namespace starsail::test {
 namespace {
 
 const std::string backupQuestion = "确认之后将会执行备份命令并自动重启，是否确认备份操作？";
-const std::string reinstallQuestion = "确认之后将会执行系统重装命令并自动重启，是否确认系统重装操作？";
+// The server of these downloads publishes no digest: the question says the image is unchecked.
+const std::string reinstallQuestion =
+    "确认之后将会执行系统重装命令并自动重启，是否确认系统重装操作？\r\n注意：服务器没有提供校验值，此镜像未经校验。";
 
 // The hand-off machine (Windows 7, the payloads, the BCD editor) under the download page.
 struct HandOffMachine : HandOffTest {
@@ -74,7 +76,7 @@ TEST_F(HandOffDuringDownloadTest, ADownloadCompletingDuringTheBackupsCountdownIs
     fake::kit().answers = {c.answer};
     EXPECT_EQ(backupOfC().ok, c.staged);
     EXPECT_EQ(machine.boxTexts(), std::vector<std::string>{backupQuestion});  // no reinstall countdown on top
-    EXPECT_EQ(w.标签EX_状态.caption(), "下载完毕");
+    EXPECT_EQ(w.标签EX_状态.caption(), "未校验");
     EXPECT_EQ(fake::machine().restartRequests, c.staged ? 1 : 0);
     const std::string dosTxt = machine.readFile("C:\\dos.txt");
     if (c.staged) {
