@@ -9,8 +9,7 @@ trap 'stop_server; /usr/lib/wine/wineserver -k >/dev/null 2>&1' EXIT
 wine_fresh_prefix "$OUT/prefix-$SCENARIO"  # a prefix of its own: the others' has the store
 wine_set_version win7
 printf "BOOTMGR" >"$WINEPREFIX/drive_c/bootmgr"
-ROOT_COPY=$(sample_root_copy)
-start_server "$ROOT_COPY"
+start_server "$SAMPLE_ROOT"
 STARSAIL_INI=$(local_server_ini "$SERVER_PORT")
 start_program
 drive wait-window "星帆一键重装系统" 60 >/dev/null || die "main window did not appear"
