@@ -3,6 +3,7 @@
 #include "envcheck/disk_facts.h"
 #include "handoff/boot_menu/bcd_editor.h"
 #include "handoff/boot_menu/boot_entry.h"
+#include "handoff/boot_menu/clean_run.h"
 #include "handoff/preflight/payload_gate.h"
 #include "platform/process.h"
 #include "util/codepage.h"
@@ -21,11 +22,6 @@ std::string deviceOf(const std::string& bootPartition, int bootModule) {
   return "partition=\\Device\\Harddisk" + std::to_string(disk) + "\\Partition" + std::to_string(partition);
 }
 
-// Runs one editor command hidden and waits; true when it ended with exit code 0.
-bool succeeded(const std::string& commandLine) {
-  const auto exitCode = runProgramWaiting(commandLine, true);
-  return exitCode && *exitCode == 0;
-}
 
 }  // namespace
 
@@ -40,7 +36,7 @@ BootEntryResult registerBcdEntry(const std::string& bootPartition, std::string_v
   const std::string editor = result.bcdEditor + " " + storeArg;
 
   // The copy the clean-up reads the earlier menu from: without it nothing is changed.
-  if (!succeeded(editor + " /export " + bootPartition + "\\Boot\\BCD_")) return result;
+  if (!ranCleanly(editor + " /export " + bootPartition + "\\Boot\\BCD_")) return result;
   const ProgramRun created =
       runConsoleProgram(editor + " /create /d \"" + std::string(entryTitle) + "\" /application BOOTSECTOR");
   const std::string id = textBetween(fromCodePage936(created.output), "{", "}", 1, true);
@@ -63,7 +59,7 @@ BootEntryResult registerBcdEntry(const std::string& bootPartition, std::string_v
       " /timeout 2",
   };
   for (const std::string& step : steps) {
-    if (succeeded(editor + step)) continue;
+    if (ranCleanly(editor + step)) continue;
     deleteBcdEntry(result.bcdEditor, bootPartition, entryId);
     return result;
   }
@@ -73,7 +69,7 @@ BootEntryResult registerBcdEntry(const std::string& bootPartition, std::string_v
 }
 
 bool deleteBcdEntry(const std::string& bcdEditor, const std::string& bootPartition, const std::string& entryId) {
-  return succeeded(bcdEditor + " /store " + bootPartition + "\\boot\\BCD /delete " + entryId);
+  return ranCleanly(bcdEditor + " /store " + bootPartition + "\\boot\\BCD /delete " + entryId);
 }
 
 }  // namespace starsail

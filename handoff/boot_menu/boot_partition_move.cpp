@@ -1,5 +1,6 @@
 #include "handoff/boot_menu/boot_partition_move.h"
 
+#include "handoff/boot_menu/clean_run.h"
 #include "envcheck/disk_facts.h"
 #include "handoff/files/verified_write.h"
 #include "platform/files.h"
@@ -12,8 +13,7 @@ bool makeSystemPartitionActive(std::string systemDrive) {
   const std::string text =
       "select disk 0\r\nselect partition " + std::to_string(partitionNumberOfDrive(systemDrive)) + "\r\nactive";
   if (!writeVerified(script, text)) return false;
-  const auto exitCode = runProgramWaiting("diskpart /s " + script, true);
-  return exitCode && *exitCode == 0;
+  return ranCleanly("diskpart /s " + script);
 }
 
 }  // namespace starsail

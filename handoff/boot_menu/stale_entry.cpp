@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "handoff/boot_menu/boot_ini_text.h"
+#include "handoff/boot_menu/clean_run.h"
 #include "handoff/files/handoff_files.h"
 #include "handoff/files/verified_write.h"
 #include "handoff/paths.h"
@@ -46,10 +47,6 @@ std::string defaultEntryOf(const std::string& editor, const std::string& store) 
   return id.empty() ? std::string() : "{" + id + "}";
 }
 
-bool succeeded(const std::string& commandLine) {
-  const auto exitCode = runProgramWaiting(commandLine, true);
-  return exitCode && *exitCode == 0;
-}
 
 // True when none of our entries is left in the store.
 bool removeBcdEntries(const HandOffState& state, const std::string& bootPartition) {
@@ -65,11 +62,11 @@ bool removeBcdEntries(const HandOffState& state, const std::string& bootPartitio
     // The default of before, or else the Windows that runs now, which certainly starts.
     std::string before = defaultEntryOf(state.bcdEditor, bootPartition + "\\Boot\\BCD_");
     if (before.empty() || ours(before)) before = "{current}";
-    clean = succeeded(editor + " /default " + before);
+    clean = ranCleanly(editor + " /default " + before);
   }
   for (const std::string& id : state.entries) {
     // An entry the editor cannot list any more is gone already (the user removed it).
-    const bool gone = succeeded(editor + " /delete " + id) || !succeeded(editor + " /enum " + id);
+    const bool gone = ranCleanly(editor + " /delete " + id) || !ranCleanly(editor + " /enum " + id);
     logLine((gone ? "boot entry " : "boot entry could not be deleted: ") + id + " in " + store);
     clean = clean && gone;
   }
