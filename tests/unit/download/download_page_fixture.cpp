@@ -77,6 +77,17 @@ void DownloadPageTest::TearDown() {
   if (engineLibrary) dlclose(engineLibrary);
 }
 
+std::promise<void> DownloadPageTest::holdServer() {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  auto answer = fake::machine().httpServer;
+  fake::machine().httpServer = [released, answer](const HttpExchangeRequest& request) {
+    released.wait();
+    return answer(request);
+  };
+  return release;
+}
+
 void DownloadPageTest::withoutSidecarUnlessAnswered() {
   auto& m = fake::machine();
   const std::string sidecar = sidecarUrl(location);

@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ class DownloadPageTest : public ::testing::Test {
   void startAndResolve();
   // The image's server has no sidecar (404) unless the test answers its URL.
   void withoutSidecarUnlessAnswered();
+  // Holds every answer of the server until the returned promise is set: the page's state while
+  // a request is still out.
+  std::promise<void> holdServer();
   // One tick of 时钟1 after the engine was told what to report for the followed task.
   void tick(fake::FakeXlTask report);
   fake::FakeXlTask& followedTask();

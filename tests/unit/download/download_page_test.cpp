@@ -32,13 +32,7 @@ TEST_F(DownloadPageTest, WithoutAChosenSystemTheWizardGoesBackToTheList) {
 
 TEST_F(DownloadPageTest, ResolverIsAskedOffTheUserInterfaceThreadWithTheKeyEncoded) {
   appState().selectedSystem = "Win7 旗舰/x&y";
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  auto answer = fake::machine().httpServer;
-  fake::machine().httpServer = [&](const HttpExchangeRequest& request) {
-    released.wait();
-    return answer(request);
-  };
+  std::promise<void> release = holdServer();
   startImageDownload();
   // The start has returned while the resolver has not answered yet.
   EXPECT_EQ(w.标签EX_状态.caption(), "正在获取链接...");
@@ -137,13 +131,7 @@ TEST_F(DownloadPageTest, ANewStartShowsNoOldFigures) {
 
 // The buttons can be pressed only when they can act; a task that does not move reads 0.
 TEST_F(DownloadPageTest, ButtonsAreEnabledOnlyWhenTheyCanAct) {
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  auto answer = fake::machine().httpServer;
-  fake::machine().httpServer = [&](const HttpExchangeRequest& request) {
-    released.wait();
-    return answer(request);
-  };
+  std::promise<void> release = holdServer();
   startImageDownload();  // resolving: only a cancel can act
   EXPECT_TRUE(w.按钮EX_暂停下载.disabled());
   EXPECT_FALSE(w.按钮EX_取消下载.disabled());
