@@ -144,6 +144,7 @@ std::string_view stepName(AgentStep step) { return stepNames[static_cast<std::si
 std::string progressText(const AgentProgress& progress) {
   std::string text = "step=" + std::string(stepName(progress.step)) + "\r\n";
   if (!progress.oldSystemFolder.empty()) text += "oldSystemFolder=" + progress.oldSystemFolder + "\r\n";
+  if (!progress.previousDefault.empty()) text += "previousDefault=" + progress.previousDefault + "\r\n";
   text += "attempts=" + std::to_string(progress.attempts) + "\r\n";
   if (progress.failed) text += "failed=1\r\n";
   if (progress.rolledBack) text += "rolledBack=1\r\n";
@@ -169,6 +170,7 @@ AgentProgress parseProgress(std::string_view text) {
   };
   const std::string folder = value("oldSystemFolder");
   if (!folder.empty() && isRootPath(folder)) progress.oldSystemFolder = folder;
+  if (isGuid(value("previousDefault"))) progress.previousDefault = value("previousDefault");
   progress.attempts = number<int>(value("attempts")).value_or(0);
   progress.failed = value("failed") == "1";
   progress.rolledBack = value("rolledBack") == "1";

@@ -68,6 +68,7 @@ enum class AgentStep { none, verified, defaultSet, oldSystemKept, applied, bootW
 struct AgentProgress {
   AgentStep step = AgentStep::none;
   std::string oldSystemFolder;  // "\Windows.old" (or "\Windows.old.000", … when taken)
+  std::string previousDefault;  // the boot manager's default before the agent took it, "{guid}"
   int attempts = 0;             // starts of the agent at this step (a step that keeps failing ends)
   bool failed = false;          // the agent gave up; the reason is for the program's next start
   bool rolledBack = false;      // after a failure: the old system was put back as it was

@@ -74,6 +74,7 @@ TEST(ReinstallPlanTest, ProgressReadsBackAndUnknownTextIsNoProgress) {
   AgentProgress progress;
   progress.step = AgentStep::oldSystemKept;
   progress.oldSystemFolder = "\\Windows.old.000";
+  progress.previousDefault = "{9dea862c-5cdd-4e70-acc1-f32b344d4795}";
   progress.attempts = 2;
   progress.failed = true;
   progress.rolledBack = true;
