@@ -52,6 +52,10 @@ struct Outcome {
   // By the wall clock, so that the transfers of several processes can be laid side by side.
   double startedAt = 0;
   double endedAt = 0;
+  // From the first look that found every byte on disk to the end of the task: the wait after
+  // the last byte, the engine's digest included.
+  double afterLastByte = -1;
+  std::string sha256;  // the engine's, computed while it downloaded; empty when it has none
 };
 
 double epochSeconds() {
@@ -83,15 +87,21 @@ Outcome download(const XldlLibrary& engine, const FetchOptions& options) {
   const auto started = Clock::now();
   if (!engine.startTask(task)) throw std::runtime_error("XL_StartTask failed");
 
+  std::optional<Clock::time_point> lastByte;
   do {
     std::this_thread::sleep_for(pollInterval);
     if (!engine.queryTaskInfoEx(task, info.data())) throw std::runtime_error("XL_QueryTaskInfoEx failed");
+    if (!lastByte && info.nTotalSize() > 0 && info.nTotalDownload() == info.nTotalSize()) lastByte = Clock::now();
     outcome.connections = std::max(outcome.connections, info.nSrcTotal());
     if (options.killAt && info.nTotalSize() > 0 && info.nTotalDownload() >= *options.killAt * info.nTotalSize()) {
       killSelf(info.nTotalDownload());
     }
   } while (!finished(info.stat()));
-  outcome.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+  const auto ended = Clock::now();
+  outcome.seconds = std::chrono::duration<double>(ended - started).count();
+  if (lastByte) outcome.afterLastByte = std::chrono::duration<double>(ended - *lastByte).count();
+  char digest[65] = {};
+  if (engine.queryTaskSha256 && engine.queryTaskSha256(task, digest)) outcome.sha256 = digest;
   outcome.endedAt = epochSeconds();
   outcome.state = info.stat();
   outcome.failCode = info.fail_code();
@@ -103,10 +113,11 @@ Outcome download(const XldlLibrary& engine, const FetchOptions& options) {
 void print(const Outcome& outcome) {
   const double mib = static_cast<double>(outcome.bytes) / (1 << 20);
   std::printf("state=%d fail_code=%d bytes=%lld seconds=%.3f mib_per_s=%.1f connections=%d peak_rss_kib=%llu "
-              "started_at=%.3f ended_at=%.3f\n",
+              "started_at=%.3f ended_at=%.3f after_last_byte=%.3f sha256=%s\n",
               outcome.state, outcome.failCode, static_cast<long long>(outcome.bytes), outcome.seconds,
               outcome.seconds > 0 ? mib / outcome.seconds : 0.0, outcome.connections,
-              static_cast<unsigned long long>(peakResidentKib().value_or(0)), outcome.startedAt, outcome.endedAt);
+              static_cast<unsigned long long>(peakResidentKib().value_or(0)), outcome.startedAt, outcome.endedAt,
+              outcome.afterLastByte, outcome.sha256.empty() ? "-" : outcome.sha256.c_str());
 }
 
 }  // namespace

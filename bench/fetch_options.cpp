@@ -9,7 +9,8 @@ const char* const fetchUsage =
     "usage: engine_fetch --library FILE --url URL --folder DIR --name NAME\n"
     "                    [--connections N] [--setting KEY=VALUE]... [--resume] [--kill-at FRACTION]\n"
     "Downloads URL through the engine's exported functions and prints one line:\n"
-    "state= fail_code= bytes= seconds= mib_per_s= connections= peak_rss_kib= started_at= ended_at=\n";
+    "state= fail_code= bytes= seconds= mib_per_s= connections= peak_rss_kib= started_at= ended_at=\n"
+    "after_last_byte= (seconds, -1: not seen) sha256= (the engine's digest, -: none)\n";
 
 namespace {
 

@@ -13,7 +13,7 @@ cd "$ROOT"
 
 for part in lib/settings lib/numbers lib/servers lib/clients lib/report \
             parts/large_file parts/throttled parts/resume parts/memory parts/overfetch \
-            parts/split_floor parts/image_digest parts/catalogue parts/link parts/crowd parts/wim_description parts/first_paint; do
+            parts/split_floor parts/image_digest parts/digest_wait parts/catalogue parts/link parts/crowd parts/wim_description parts/first_paint; do
   # shellcheck source=/dev/null
   source "$ROOT/bench/$part.sh"
 done

@@ -18,6 +18,7 @@ XldlLibrary::XldlLibrary(const std::filesystem::path& file) {
     bind(stopTask, "XL_StopTask");
     bind(deleteTask, "XL_DeleteTask");
     bind(queryTaskInfoEx, "XL_QueryTaskInfoEx");
+    queryTaskSha256 = reinterpret_cast<decltype(queryTaskSha256)>(::dlsym(handle_, "XL_QueryTaskSha256"));
   } catch (...) {
     ::dlclose(handle_);
     throw;

@@ -22,6 +22,7 @@ class XldlLibrary {
   decltype(&XL_StopTask) stopTask = nullptr;
   decltype(&XL_DeleteTask) deleteTask = nullptr;
   decltype(&XL_QueryTaskInfoEx) queryTaskInfoEx = nullptr;
+  decltype(&XL_QueryTaskSha256) queryTaskSha256 = nullptr;  // null in an engine without it
 
  private:
   template <class Function>

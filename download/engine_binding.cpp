@@ -25,6 +25,7 @@ struct Functions {
   int(XLDL_CALL* stopTask)(Task);
   int(XLDL_CALL* deleteTask)(Task);
   int(XLDL_CALL* queryTaskInfoEx)(Task, void*);
+  int(XLDL_CALL* queryTaskSha256)(Task, char*);  // null in an engine without it
 };
 
 struct Binding {
@@ -54,6 +55,7 @@ const Functions* functions() {
                    resolve(*library, "XL_StopTask", f.stopTask) && resolve(*library, "XL_DeleteTask", f.deleteTask) &&
                    resolve(*library, "XL_QueryTaskInfoEx", f.queryTaskInfoEx);
   if (!all) return nullptr;
+  resolve(*library, "XL_QueryTaskSha256", f.queryTaskSha256);
   binding.library = std::move(library);
   binding.functions = f;
   binding.complete = true;
@@ -106,6 +108,16 @@ int queryTaskInfo(int task, std::uint8_t* taskInfo) {
   const Functions* f = functions();
   if (!f || !task || !taskInfo) return 0;
   return f->queryTaskInfoEx(handleOf(task), taskInfo);
+}
+
+std::optional<std::string> taskSha256(int task) {
+  const Functions* f = functions();
+  if (!f || !f->queryTaskSha256 || !task) return std::nullopt;
+  char digest[65] = {};
+  if (!f->queryTaskSha256(handleOf(task), digest)) return std::nullopt;
+  const std::string text(digest, 64);
+  if (text.find_first_not_of("0123456789abcdef") != std::string::npos) return std::nullopt;
+  return text;
 }
 
 }  // namespace starsail::xldl

@@ -3,6 +3,8 @@
 // nothing and returns 0, so no task is ever created without it.
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace starsail::xldl {
 
@@ -18,6 +20,9 @@ void startTask(int task);                          // XL_StartTask
 void stopTask(int task);                           // XL_StopTask
 void deleteTask(int task);                         // XL_DeleteTask
 int queryTaskInfo(int task, std::uint8_t* taskInfo);  // XL_QueryTaskInfoEx: nonzero when filled
+// XL_QueryTaskSha256, which an older engine does not have: the SHA-256 of a complete task's
+// file as 64 lower-case hex digits, computed while it downloaded; nothing when not known.
+std::optional<std::string> taskSha256(int task);
 
 // Unloads the library (after XL_UnInit when it was bound); the next call loads it again.
 void release();

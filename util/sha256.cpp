@@ -1,5 +1,7 @@
 #include "util/sha256.h"
 
+#include "util/sha256_blocks.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -43,9 +45,9 @@ void Sha256::reset() {
   totalBytes_ = 0;
 }
 
-void Sha256::compress(const unsigned char* blocks, std::size_t count) {
+void sha256BlocksPortable(std::uint32_t state[8], const unsigned char* blocks, std::size_t count) {
   std::uint32_t s[8];
-  std::copy(state_.begin(), state_.end(), s);
+  std::copy(state, state + 8, s);
   for (; count > 0; --count, blocks += 64) {
     // The message schedule is kept as a ring of 16 words, each computed just before its round.
     std::uint32_t w[16];
@@ -71,7 +73,12 @@ void Sha256::compress(const unsigned char* blocks, std::size_t count) {
     }
     s[0] += a, s[1] += b, s[2] += c, s[3] += d, s[4] += e, s[5] += f, s[6] += g, s[7] += h;
   }
-  std::copy(s, s + 8, state_.begin());
+  std::copy(s, s + 8, state);
+}
+
+void Sha256::compress(const unsigned char* blocks, std::size_t count) {
+  if (count == 0 || sha256BlocksHardware(state_.data(), blocks, count)) return;
+  sha256BlocksPortable(state_.data(), blocks, count);
 }
 
 void Sha256::update(std::string_view bytes) {

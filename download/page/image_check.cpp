@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "download/download_formats.h"
+#include "download/engine_binding.h"
 #include "download/image_digest.h"
 #include "download/page/download_page.h"
 #include "download/page/download_session.h"
@@ -50,9 +51,17 @@ void applyVerification(int generation, ImageOrigin origin, const std::string& pa
 }
 
 // Hashes the image off the user-interface thread, the bar showing how far the check has come.
+// A download the engine has hashed while it ran needs no second reading.
 void verifyDigest(ImageOrigin origin) {
   DownloadSession& session = downloadSession();
   DownloadPage& page = downloadPage();
+  if (origin == ImageOrigin::downloaded) {
+    if (const std::optional<std::string> hashed = xldl::taskSha256(appState().currentTaskId)) {
+      logLine("sha256 of " + session.imagePath + " computed while it downloaded: " + *hashed);
+      applyVerification(session.generation, origin, session.imagePath, session.resolution.digest.digest, hashed);
+      return;
+    }
+  }
   page.status.setCaption("正在校验");
   // The bar and the percentage show how far the check has come, not the download.
   page.bar.setValue(0);

@@ -1,6 +1,7 @@
-// The seven exported functions: thin wrappers over the engine. A null record or an unknown
+// The exported functions: thin wrappers over the engine. A null record or an unknown
 // handle is answered with 0, never a crash.
 #include <cstdint>
+#include <cstring>
 
 #include "engine/abi/records.h"
 #include "engine/core/engine.h"
@@ -45,6 +46,14 @@ XL_API int XL_CALL XL_QueryTaskInfoEx(XL_TASK task, void* taskInfoRecord) {
   const auto snapshot = Engine::instance().query(handleOf(task));
   if (!snapshot) return 0;
   starsail::engine::writeTaskInfoRecord(*snapshot, static_cast<std::uint8_t*>(taskInfoRecord));
+  return 1;
+}
+
+XL_API int XL_CALL XL_QueryTaskSha256(XL_TASK task, char* digest) {
+  if (!digest) return 0;
+  const auto snapshot = Engine::instance().query(handleOf(task));
+  if (!snapshot || snapshot->state != XL_STAT_COMPLETE || snapshot->sha256.size() != 64) return 0;
+  std::memcpy(digest, snapshot->sha256.c_str(), 65);
   return 1;
 }
 

@@ -30,6 +30,8 @@ class DataFile {
 
   // Writes all of `data` at `offset`; safe to call from several threads for distinct ranges.
   void writeAt(std::uint64_t offset, const std::uint8_t* data, std::size_t size);
+  // Reads exactly `size` bytes at `offset`; safe beside writes to other ranges.
+  void readAt(std::uint64_t offset, std::uint8_t* data, std::size_t size) const;
   // Claims disk space for `size` bytes and makes that the file's length, keeping its data.
   void allocate(std::uint64_t size);
   // Sets the file's length.

@@ -107,6 +107,7 @@ bool DownloadConnection::prepareRequest() {
   SegmentTable& table = *attempt_.table;
   if (!attempt_.ranges) {
     table.rewind(*segment_);  // a server without ranges sends everything again
+    run_.prefixMoved();
     run_.progress_.setDone(table.doneBytes());
   }
   const Segment& piece = table.segment(*segment_);
@@ -237,8 +238,10 @@ DownloadConnection::Judgement DownloadConnection::judgeFirstAnswer(const HttpHea
   // The only piece there is; an empty file has none to take.
   if (const auto given = attempt_.table->assign(id_, TakeOverRule{})) segment_ = given->index;
   furthest_ = 0;
-  // One equal piece per connection; this request's is the first.
-  if (segment_ && attempt_.ranges) attempt_.table->plan(run_.settings_.connections, run_.settings_.minSegment);
+  // One equal piece per connection (more where they would be too large); this request's is the first.
+  if (segment_ && attempt_.ranges) {
+    attempt_.table->plan(run_.settings_.connections, run_.settings_.minSegment, run_.settings_.maxPiece);
+  }
   run_.progress_.setTotal(identity.size);
   if (identity.size) {
     run_.progress_.setCreatingFile(true);
@@ -301,6 +304,7 @@ bool DownloadConnection::writeBuffered() {
   buffered_ = 0;
   std::lock_guard lock(run_.mutex_);
   attempt_.table->commit(*segment_, bufferOffset_);
+  run_.prefixMoved();
   run_.progress_.setDone(attempt_.table->doneBytes());
   return true;
 }

@@ -55,6 +55,7 @@ void DownloadRun::stop() {
   std::lock_guard lock(mutex_);
   stopRequested_ = true;
   if (cancel_) cancel_->cancel();
+  if (digest_) digest_->cancel();
   changed_.notify_all();
   workChanged();
 }
@@ -114,7 +115,20 @@ std::optional<FailCode> DownloadRun::openFiles() {
   } catch (const IoError& e) {
     return e.kind == IoFailure::noSpace ? FailCode::noSpace : FailCode::createFile;
   }
+  std::unique_ptr<RunningDigest> digest = newDigest();
+  std::lock_guard lock(mutex_);
+  digest_ = std::move(digest);
+  if (stopRequested_) digest_->cancel();
   return std::nullopt;
+}
+
+std::unique_ptr<RunningDigest> DownloadRun::newDigest() {
+  return std::make_unique<RunningDigest>(
+      [this](std::uint64_t offset, std::uint8_t* data, std::size_t size) { file_->readAt(offset, data, size); });
+}
+
+void DownloadRun::prefixMoved() {
+  if (digest_ && attempt_.table) digest_->setPrefix(attempt_.table->donePrefix());
 }
 
 DownloadRun::AttemptEnd DownloadRun::runAttempt(std::unique_lock<std::mutex>& lock) {
@@ -126,7 +140,8 @@ DownloadRun::AttemptEnd DownloadRun::runAttempt(std::unique_lock<std::mutex>& lo
   attempt_.lastProgress = ConnectionPace::Clock::now();
   if (attempt_.table) {
     attempt_.mostClaimed = attempt_.table->claimedBytes();
-    attempt_.table->plan(settings_.connections, settings_.minSegment);  // resumed: a piece for each
+    attempt_.table->plan(settings_.connections, settings_.minSegment, settings_.maxPiece);  // resumed: a piece for each
+    prefixMoved();  // what the journal counts as done is read again from the start
   }
 
   attempt_.opening = true;
@@ -210,13 +225,22 @@ void DownloadRun::checkpoint(std::unique_lock<std::mutex>& lock) {
 
 void DownloadRun::startOver() {
   removeQuietly(files_->journalFile);
+  {
+    // Its reads must not meet the file's new length; the new file gets a digest of its own.
+    std::unique_ptr<RunningDigest> old;
+    std::lock_guard lock(mutex_);
+    old = std::move(digest_);
+  }
   try {
     file_->resize(0);
   } catch (const IoError&) {
     // The next attempt allocates the file anew and reports what fails then.
   }
+  std::unique_ptr<RunningDigest> digest = newDigest();
   std::lock_guard lock(mutex_);
   attempt_ = Attempt{};
+  digest_ = std::move(digest);
+  if (stopRequested_) digest_->cancel();
 }
 
 RunOutcome DownloadRun::finish() {
@@ -227,6 +251,15 @@ RunOutcome DownloadRun::finish() {
     if (attempt_.identity->size && *attempt_.identity->size != expected) {
       return RunOutcome{RunEnd::failed, FailCode::badResponse, {}};
     }
+    prefixMoved();
+  }
+  // Only the pieces finished last are left to read. A stop meanwhile leaves the file without
+  // a digest: its reader then hashes the whole file itself.
+  std::optional<std::string> sha256 = digest_->finish(expected);
+  {
+    std::unique_ptr<RunningDigest> done;
+    std::lock_guard lock(mutex_);
+    done = std::move(digest_);
   }
   try {
     file_->resize(expected);
@@ -243,7 +276,7 @@ RunOutcome DownloadRun::finish() {
     return RunOutcome{RunEnd::failed, FailCode::createFile, {}};
   }
   removeQuietly(files_->journalFile);
-  return RunOutcome{RunEnd::complete, FailCode::none, target};
+  return RunOutcome{RunEnd::complete, FailCode::none, target, std::move(sha256)};
 }
 
 void DownloadRun::endAttempt(FailCode fatal) {

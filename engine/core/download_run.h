@@ -13,6 +13,9 @@
 // gain is worth it), and one far slower than the others is dropped and tries again. An answer that shows a different file ends the attempt and the download
 // starts over from nothing. Progress is made durable at intervals: the data is flushed first,
 // then the journal is replaced. An attempt that gets no byte further for the give-up time fails. The file gets its final name only when every byte is there and its size is verified.
+// Its SHA-256 is computed meanwhile, from the start of the file as its pieces complete (no piece
+// is larger than the settings allow and connections take the lowest free piece, so the done
+// prefix follows the download closely); a resumed download reads its done prefix again.
 #pragma once
 #include <condition_variable>
 #include <filesystem>
@@ -29,6 +32,7 @@
 #include "engine/core/fail_code.h"
 #include "engine/core/progress.h"
 #include "engine/core/resource_identity.h"
+#include "engine/core/running_digest.h"
 #include "engine/core/segment_table.h"
 #include "engine/core/settings.h"
 #include "engine/core/target_files.h"
@@ -42,6 +46,7 @@ struct RunOutcome {
   RunEnd end = RunEnd::failed;
   FailCode failCode = FailCode::none;
   std::filesystem::path finalFile;  // for complete
+  std::optional<std::string> sha256;  // for complete: the file's digest, when it could be read
 };
 
 class DownloadRun {
@@ -87,6 +92,10 @@ class DownloadRun {
   void watch();
   void startOver();
   RunOutcome finish();
+  // A digest of the data file from its start, read by a thread of its own.
+  std::unique_ptr<RunningDigest> newDigest();
+  // With mutex_ held: the done prefix may have moved (forward, or back before a rewrite).
+  void prefixMoved();
   // Called by connections, with mutex_ held.
   void endAttempt(FailCode fatal);
   void wantRestart();
@@ -98,6 +107,7 @@ class DownloadRun {
   Progress& progress_;
   std::optional<TargetFiles> files_;
   std::optional<DataFile> file_;
+  std::unique_ptr<RunningDigest> digest_;  // reads file_; set and taken away under mutex_
 
   std::mutex mutex_;
   std::condition_variable changed_;      // wakes the run thread

@@ -24,7 +24,7 @@ std::optional<SegmentTable> SegmentTable::restored(std::vector<Segment> segments
   return table;
 }
 
-void SegmentTable::plan(std::size_t pieces, std::uint64_t minPiece) {
+void SegmentTable::plan(std::size_t pieces, std::uint64_t minPiece, std::uint64_t maxPiece) {
   // Each unfinished piece of known end gets a share of the count in turn, always the one whose
   // parts would be largest, as long as its parts stay at least `minPiece` long.
   struct Share {
@@ -47,6 +47,8 @@ void SegmentTable::plan(std::size_t pieces, std::uint64_t minPiece) {
     if (!widest) break;
     ++widest->parts;
   }
+  const std::uint64_t ceiling = std::max(maxPiece, floor);
+  for (Share& s : shares) s.parts = std::max(s.parts, (s.left + ceiling - 1) / ceiling);
   // Cut from the top down, so that each cut leaves the lower part (and its owner) in place.
   for (const Share& s : shares) {
     const std::uint64_t from = entries_[s.index].reserved;
@@ -63,12 +65,14 @@ void SegmentTable::splitAt(std::size_t index, std::uint64_t at) {
 }
 
 std::optional<Assignment> SegmentTable::assign(int owner, const TakeOverRule& rule) {
+  std::optional<std::size_t> lowest;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    Entry& e = entries_[i];
-    if (e.owner == kNoOwner && e.unfinished()) {
-      e.owner = owner;
-      return Assignment{i, std::nullopt};
-    }
+    const Entry& e = entries_[i];
+    if (e.owner == kNoOwner && e.unfinished() && (!lowest || e.segment.start < entries_[*lowest].segment.start)) lowest = i;
+  }
+  if (lowest) {
+    entries_[*lowest].owner = owner;
+    return Assignment{*lowest, std::nullopt};
   }
   const auto from = takeOver(owner, rule);
   if (!from) return std::nullopt;
@@ -152,6 +156,18 @@ std::uint64_t SegmentTable::doneBytes() const {
   std::uint64_t done = 0;
   for (const Entry& e : entries_) done += e.segment.next - e.segment.start;
   return done;
+}
+
+std::uint64_t SegmentTable::donePrefix() const {
+  std::vector<Segment> pieces = segments();
+  std::sort(pieces.begin(), pieces.end(), [](const Segment& a, const Segment& b) { return a.start < b.start; });
+  std::uint64_t prefix = 0;
+  for (const Segment& s : pieces) {
+    if (s.start != prefix) break;
+    prefix = s.next;
+    if (s.next != s.end) break;
+  }
+  return prefix;
 }
 
 std::uint64_t SegmentTable::claimedBytes() const {

@@ -62,13 +62,15 @@ class SegmentTable {
 
   // Cuts what is left of the unfinished segments into `pieces` parts as equal as the segments'
   // bounds allow, never a part below `minPiece`: the connections about to start then each find
-  // one of their own. A segment's owner keeps its lowest part.
-  void plan(std::size_t pieces, std::uint64_t minPiece);
+  // one of their own. More parts where a part would exceed `maxPiece`: the connections then
+  // take them from the start of the file upwards. A segment's owner keeps its lowest part.
+  void plan(std::size_t pieces, std::uint64_t minPiece, std::uint64_t maxPiece = kUnknownEnd);
   // Ends the segment at `at`; its bytes from there on become an unowned segment. Nothing
   // happens unless `at` lies after the segment's claimed bytes and before its end.
   void splitAt(std::size_t index, std::uint64_t at);
 
-  // What `owner` should fetch next; empty when nothing is worth taking now.
+  // What `owner` should fetch next, the lowest unowned piece first; empty when nothing is worth
+  // taking now.
   std::optional<Assignment> assign(int owner, const TakeOverRule& rule);
   // Claims up to `wanted` bytes after the segment's claimed ones; returns how many: fewer once
   // the segment's end is reached.
@@ -87,6 +89,8 @@ class SegmentTable {
   // Bytes of the segment nobody has claimed yet.
   std::uint64_t unclaimed(std::size_t index) const { return entries_[index].left(); }
   std::uint64_t doneBytes() const;
+  // The bytes on disk from the start of the file without a gap.
+  std::uint64_t donePrefix() const;
   // Bytes on disk or claimed on their way there.
   std::uint64_t claimedBytes() const;
   bool complete() const;

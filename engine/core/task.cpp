@@ -120,6 +120,7 @@ void Task::runUntilDone() {
         complete_ = true;
         state_ = XL_STAT_COMPLETE;
         fileName_ = utf8FromPath(outcome.finalFile.filename());
+        sha256_ = outcome.sha256.value_or(std::string());
         return;
       case RunEnd::failed:
         state_ = XL_STAT_CANCELLED;
@@ -147,6 +148,7 @@ TaskSnapshot Task::snapshot() const {
   }
   snapshot.failCode = failCode_;
   snapshot.fileName = fileName_;
+  snapshot.sha256 = sha256_;
   snapshot.fraction = fractionDone(snapshot.progress.done, snapshot.progress.totalSize, complete_);
   return snapshot;
 }

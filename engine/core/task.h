@@ -25,6 +25,7 @@ struct TaskSnapshot {
   std::string fileName;  // UTF-8; the name the file has (or will have) in its folder
   ProgressView progress;
   float fraction = 0.0f;
+  std::string sha256;  // of a complete task, when it was computed while downloading
 };
 
 class Task {
@@ -63,6 +64,7 @@ class Task {
   bool complete_ = false;
   std::atomic<bool> stopWanted_{false};
   std::string fileName_;
+  std::string sha256_;
   DownloadRun* run_ = nullptr;
   std::thread thread_;
   Progress progress_;

@@ -1,4 +1,5 @@
-/* StarSail download engine (xldl.dll / libxldl.so): the seven exported functions.
+/* StarSail download engine (xldl.dll / libxldl.so): the seven exported functions, and an eighth
+ * that a caller looks up by name and may find missing in an older engine.
  *
  * Every function uses the C calling convention. Records are passed as raw blocks in the layouts
  * of xldl_records.h. A task handle is a small positive number (it fits a 32-bit int); 0 is no
@@ -54,6 +55,10 @@ XL_API int XL_CALL XL_StopTask(XL_TASK task);
 XL_API int XL_CALL XL_DeleteTask(XL_TASK task);
 /* Overwrites the whole TaskInfoRecord with the task's current values; nonzero when it did. */
 XL_API int XL_CALL XL_QueryTaskInfoEx(XL_TASK task, void* taskInfoRecord);
+/* The SHA-256 of a complete task's file, computed while it downloaded: 64 lower-case hex
+ * digits and a terminating zero into `digest` (65 bytes); nonzero when it did. 0 for a task
+ * that is not complete, or whose digest could not be computed (read the file then). */
+XL_API int XL_CALL XL_QueryTaskSha256(XL_TASK task, char* digest);
 
 #ifdef __cplusplus
 }

@@ -64,6 +64,20 @@ void DataFile::writeAt(std::uint64_t offset, const std::uint8_t* data, std::size
   }
 }
 
+void DataFile::readAt(std::uint64_t offset, std::uint8_t* data, std::size_t size) const {
+  while (size > 0) {
+    const ssize_t got = ::pread(fdOf(handle_), data, size, static_cast<off_t>(offset));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      fail("read");
+    }
+    if (got == 0) throw IoError(IoFailure::other, "read: the file ends before its downloaded bytes");
+    data += got;
+    size -= static_cast<std::size_t>(got);
+    offset += static_cast<std::uint64_t>(got);
+  }
+}
+
 void DataFile::allocate(std::uint64_t size) {
   if (size == 0) return;
   if (::fallocate(fdOf(handle_), 0, 0, static_cast<off_t>(size)) == 0) return;

@@ -64,6 +64,23 @@ void DataFile::writeAt(std::uint64_t offset, const std::uint8_t* data, std::size
   }
 }
 
+// Reads at an offset through the handle's own position, which a concurrent resize would move:
+// the engine never resizes while its digest is read.
+void DataFile::readAt(std::uint64_t offset, std::uint8_t* data, std::size_t size) const {
+  while (size > 0) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+    DWORD got = 0;
+    if (!ReadFile(handleOf(handle_), data, chunk, &got, &at)) fail("read");
+    if (got == 0) throw IoError(IoFailure::other, "read: the file ends before its downloaded bytes");
+    data += got;
+    size -= got;
+    offset += got;
+  }
+}
+
 void DataFile::allocate(std::uint64_t size) {
   if (this->size() < size) setLength(handleOf(handle_), size);
 }

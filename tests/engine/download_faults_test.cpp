@@ -1,6 +1,7 @@
-// Downloads through the library's seven functions from a server that misbehaves. Each ends
-// either with the file complete and byte-for-byte the server's, or in state 1 with the
-// expected failure code and no file; nothing else.
+// Downloads through the library's functions from a server that misbehaves. Each ends either
+// with the file complete, byte-for-byte the server's and its digest (computed while it
+// downloaded) that of those bytes, or in state 1 with the expected failure code, no file and
+// no digest; nothing else.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +10,7 @@
 #include "tests/engine/support/task_driver.h"
 #include "tests/engine/support/test_files.h"
 #include "tests/support/temp_folder.h"
+#include "util/sha256.h"
 
 namespace starsail::engine::testing {
 namespace {
@@ -42,6 +44,21 @@ std::vector<FaultCase> faultCases() {
     EXPECT_LE(server.bodyBytesReceived(), 24 * kMiB + static_cast<std::uint64_t>(server.requests()) * kInFlightPerRequest);
   };
   add("drops_every_2MiB").faults.dropEvery = 2 * kMiB;
+  {
+    // Many more pieces than connections: none longer than the setting allows.
+    FaultCase& c = add("small_pieces");
+    c.settings = "max_piece_kib = 1024\n";
+    c.alsoCheck = [](const FaultServer& server) {
+      const auto starts = server.rangeStarts();
+      const auto ends = server.rangeEnds();
+      EXPECT_GE(starts.size(), 24u);
+      for (std::size_t i = 1; i < starts.size(); ++i) {
+        if (ends[i] >= 0) {
+          EXPECT_LE(ends[i] + 1 - starts[i], static_cast<std::int64_t>(kMiB)) << "request " << i;
+        }
+      }
+    };
+  }
   {
     FaultCase& c = add("stall");
     c.faults.stallRequest = 2;
@@ -160,7 +177,13 @@ TEST_P(DownloadFaults, EndsWithTheServersBytesOrAFailureCode) {
     EXPECT_TRUE(fileBytes(saveTo / "image.gho") == expected.bytes) << "the file differs from the server's";
     EXPECT_FALSE(std::filesystem::exists(saveTo / "image.gho.part"));
     EXPECT_FALSE(std::filesystem::exists(saveTo / "image.gho.part.journal"));
+    char digest[65] = {};
+    ASSERT_EQ(engine.XL_QueryTaskSha256(task, digest), 1);
+    EXPECT_EQ(std::string(digest),
+              sha256Hex(std::string_view(reinterpret_cast<const char*>(expected.bytes.data()), expected.bytes.size())));
   } else {
+    char digest[65] = {};
+    EXPECT_EQ(engine.XL_QueryTaskSha256(task, digest), 0);
     EXPECT_EQ(info.stat, XL_STAT_CANCELLED);
     EXPECT_EQ(info.failCode, c.expectedFailure);
     EXPECT_LT(info.percent, 1.0f);

@@ -8,6 +8,7 @@
 #include "engine/core/journal.h"
 #include "tests/engine/support/engine_fixture.h"
 #include "tests/engine/support/resume_checks.h"
+#include "util/sha256.h"
 
 namespace starsail::engine::testing {
 namespace {
@@ -71,10 +72,15 @@ TEST_F(EngineTask, StopKeepsThePartialFileAndStartContinuesIt) {
 
   const std::size_t requestsBeforeResume = server.rangeStarts().size();
   const std::uint64_t receivedBeforeResume = server.bodyBytesReceived();
+  char digest[65] = {};
+  EXPECT_EQ(engine->XL_QueryTaskSha256(task, digest), 0) << "a digest before the file is complete";
   server.release();
   ASSERT_EQ(engine->XL_StartTask(task), 1);
   EXPECT_EQ(waitUntil(*engine, task, isFinal).stat, XL_STAT_COMPLETE);
   EXPECT_TRUE(fileBytes(saveTo / "image.gho") == file.bytes);
+  // The resume read the done part again: the digest is that of the whole file.
+  ASSERT_EQ(engine->XL_QueryTaskSha256(task, digest), 1);
+  EXPECT_EQ(std::string(digest), sha256Hex(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size())));
 
   const auto starts = server.rangeStarts();
   expectResumedFrom(*journal, starts, requestsBeforeResume);

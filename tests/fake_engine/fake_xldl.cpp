@@ -60,4 +60,17 @@ __attribute__((visibility("default"))) int XL_QueryTaskInfoEx(XL_TASK task, void
   return 1;
 }
 
+__attribute__((visibility("default"))) int XL_QueryTaskSha256(XL_TASK task, char* digest) {
+  FakeXl& script = *fakeXlScript();
+  const int id = handleOf(task);
+  const auto it = script.tasks.find(id);
+  const auto sha256 = script.sha256.find(id);
+  if (it == script.tasks.end() || it->second.stat != XL_STAT_COMPLETE || sha256 == script.sha256.end() ||
+      sha256->second.size() != 64) {
+    return 0;
+  }
+  std::memcpy(digest, sha256->second.c_str(), sha256->second.size() + 1);
+  return 1;
+}
+
 }  // extern "C"

@@ -22,6 +22,8 @@ struct FakeXl {
   std::map<int, FakeXlTask> tasks;
   std::vector<std::string> calls;  // "create 1", "start 1", "stop 1", "delete 1", in order
   bool queriesFail = false;
+  // What XL_QueryTaskSha256 answers for a task once it reports complete; none: nothing.
+  std::map<int, std::string> sha256;
 };
 
 }  // namespace starsail::fake

@@ -32,6 +32,7 @@ void EngineLibrary::load(const std::filesystem::path& path) {
   bind(XL_StopTask, "XL_StopTask");
   bind(XL_DeleteTask, "XL_DeleteTask");
   bind(XL_QueryTaskInfoEx, "XL_QueryTaskInfoEx");
+  bind(XL_QueryTaskSha256, "XL_QueryTaskSha256");
 }
 
 EngineLibrary::~EngineLibrary() {

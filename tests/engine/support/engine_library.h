@@ -1,4 +1,4 @@
-// The engine as its callers see it: the seven functions of a loaded libxldl.so.
+// The engine as its callers see it: the functions of a loaded libxldl.so.
 #pragma once
 #include <filesystem>
 #include <string>
@@ -25,6 +25,7 @@ class EngineLibrary {
   int (*XL_StopTask)(XL_TASK) = nullptr;
   int (*XL_DeleteTask)(XL_TASK) = nullptr;
   int (*XL_QueryTaskInfoEx)(XL_TASK, void*) = nullptr;
+  int (*XL_QueryTaskSha256)(XL_TASK, char*) = nullptr;
 
  private:
   void load(const std::filesystem::path& path);

@@ -127,6 +127,50 @@ TEST_F(VerifiedDownloadTest, AMatchingImageIsHandedOverAfterTheCheck) {
   EXPECT_EQ(handOvers.size(), 1u);
 }
 
+// The engine hashed the file while it downloaded: its digest decides at once, and the file is
+// not read again (here it is not even there, so a reading would fail).
+TEST_F(VerifiedDownloadTest, TheDigestComputedWhileDownloadingDecidesWithoutReadingTheFile) {
+  struct Case {
+    std::string hashedBytes;
+    std::string status;
+    std::size_t handOvers;
+  } cases[] = {{image, "校验通过", 1}, {"other bytes", "校验失败", 0}};
+  for (const Case& c : cases) {
+    handOvers.clear();
+    fake::kit().answers = {2};
+    publish(image);
+    startAndResolve();
+    engine->sha256[engine->nextTask - 1] = sha256Hex(c.hashedBytes);
+    tick({3, 0, 15, 15, 1.0f, 0});  // not complete: the engine's digest is not asked for
+    EXPECT_TRUE(handOvers.empty());
+    tick({4, 0, 15, 15, 1.0f, 0});
+    EXPECT_EQ(w.标签EX_状态.caption(), c.status) << c.hashedBytes;
+    EXPECT_EQ(handOvers.size(), c.handOvers) << c.hashedBytes;
+  }
+  const auto log = logLines();
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+    return line.find("computed while it downloaded") != std::string::npos;
+  }));
+  EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const std::string& line) {
+    return line.find("sha256 check of") != std::string::npos;
+  }));
+}
+
+// An engine without the digest (an older one, or a download stopped while it hashed): the
+// page reads the whole file, as before.
+TEST_F(VerifiedDownloadTest, WithoutTheEnginesDigestTheWholeFileIsRead) {
+  publish(image);
+  startAndResolve();
+  writeFile("D:\\Win7 x64.GHO", image);
+  tick({4, 0, 15, 15, 1.0f, 0});
+  ASSERT_EQ(handOvers.size(), 1u);
+  EXPECT_EQ(w.标签EX_状态.caption(), "校验通过");
+  const auto log = logLines();
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+    return line.find("sha256 check of") != std::string::npos;
+  }));
+}
+
 TEST_F(VerifiedDownloadTest, AMismatchKeepsTheFileAndOffersADownloadAgain) {
   publish("other bytes");
   startAndResolve();

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
+#include <vector>
+
 #include "util/sha256.h"
+#include "util/sha256_blocks.h"
 
 namespace starsail {
 namespace {
@@ -35,6 +40,24 @@ TEST(Sha256, PiecesGiveTheDigestOfTheWhole) {
     }
     hash.update(std::string_view(message).substr(from));
     ASSERT_EQ(hash.finishHex(), whole) << split;  // finishHex also starts the object afresh
+  }
+}
+
+// The processor's SHA instructions and the portable rounds give the same state for any blocks,
+// one at a time or many in a row.
+TEST(Sha256, TheProcessorsInstructionsAgreeWithThePortableRounds) {
+  std::array<std::uint32_t, 8> probe{};
+  const unsigned char block[64] = {};
+  if (!sha256BlocksHardware(probe.data(), block, 1)) GTEST_SKIP() << "this processor has no SHA instructions";
+  std::mt19937 random(9);
+  std::vector<unsigned char> blocks(64 * 40);
+  for (auto& b : blocks) b = static_cast<unsigned char>(random());
+  for (std::size_t count : {1u, 2u, 3u, 17u, 40u}) {
+    std::array<std::uint32_t, 8> portable{}, hardware{};
+    for (std::size_t i = 0; i < 8; ++i) portable[i] = hardware[i] = static_cast<std::uint32_t>(random());
+    sha256BlocksPortable(portable.data(), blocks.data(), count);
+    ASSERT_TRUE(sha256BlocksHardware(hardware.data(), blocks.data(), count));
+    EXPECT_EQ(hardware, portable) << count << " blocks";
   }
 }
 
