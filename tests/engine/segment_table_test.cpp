@@ -145,6 +145,35 @@ TEST(SegmentTable, AFirstAnswerCutsTheFileIntoEqualPiecesTheOpenerKeepingTheFirs
   }
 }
 
+// With a ceiling on the piece size, a large file is cut into more pieces than connections, and
+// the connections take them from the start upwards: the part done from the start grows as they
+// finish, whatever the order in which pieces end.
+TEST(SegmentTable, PiecesAboveTheCeilingAreCutAndTakenFromTheStartUpwards) {
+  SegmentTable table = SegmentTable::whole(64 * kMiB);
+  ASSERT_EQ(take(table, 0, kMiB), 0u);
+  table.plan(4, kMiB, 8 * kMiB);
+  const std::vector<Segment> pieces = table.segments();
+  EXPECT_EQ(pieces.size(), 8u);
+  for (const Segment& s : pieces) EXPECT_LE(s.end - s.start, 8 * kMiB);
+  std::vector<std::size_t> taken{0};
+  for (int connection = 1; connection < 8; ++connection) {
+    const auto given = take(table, connection, kMiB);
+    ASSERT_TRUE(given);
+    EXPECT_EQ(table.segment(*given).start, connection * 8 * kMiB) << "not the lowest free piece";
+    taken.push_back(*given);
+  }
+
+  // Pieces end out of order: the prefix reaches only as far as the first unfinished byte.
+  EXPECT_EQ(table.donePrefix(), 0u);
+  write(table, taken[1], 8 * kMiB);
+  write(table, taken[0], 3 * kMiB);
+  EXPECT_EQ(table.donePrefix(), 3 * kMiB);
+  write(table, taken[0], 5 * kMiB);
+  EXPECT_EQ(table.donePrefix(), 16 * kMiB);
+  table.rewind(taken[1]);
+  EXPECT_EQ(table.donePrefix(), 8 * kMiB);
+}
+
 // A resumed download: what is left is cut so that the connections get equal shares, each
 // piece's part as large as the others', wherever the journal left its pieces.
 struct PlanCase {

@@ -14,6 +14,7 @@
 #include "download/task_info_record.h"
 #include "download/task_param_record.h"
 #include "tests/win/engine/loopback_server.h"
+#include "util/sha256.h"
 
 namespace starsail::wintest {
 namespace {
@@ -22,6 +23,7 @@ using InitFn = int(__cdecl*)();
 using CreateFn = void*(__cdecl*)(const void*);
 using TaskFn = int(__cdecl*)(void*);
 using QueryFn = int(__cdecl*)(void*, void*);
+using DigestFn = int(__cdecl*)(void*, char*);
 
 // The engine built beside this test: build/<preset>/engine/xldl.dll.
 std::filesystem::path engineLibrary() {
@@ -58,6 +60,7 @@ class WindowsEngine : public ::testing::Test {
     bind(stop, "XL_StopTask");
     bind(remove, "XL_DeleteTask");
     bind(query, "XL_QueryTaskInfoEx");
+    bind(digest, "XL_QueryTaskSha256");
     ASSERT_EQ(init(), 1);
     folder = std::filesystem::temp_directory_path() / ("xldl-win-" + std::to_string(GetCurrentProcessId()));
     std::filesystem::create_directories(folder);
@@ -94,6 +97,15 @@ class WindowsEngine : public ::testing::Test {
     return waitFor(startTask(url), [](const TaskInfoRecord& i) { return i.stat() == 4 || i.stat() == 1; });
   }
 
+  // The digest the engine computed while the file downloaded; empty when it gives none.
+  std::string digestOf(void* task) const {
+    char text[65] = {};
+    return digest(task, text) ? std::string(text) : std::string();
+  }
+  static std::string sha256Of(const std::vector<std::uint8_t>& bytes) {
+    return sha256Hex(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
+
   std::vector<std::uint8_t> saved() const {
     std::ifstream in(folder / "image.gho", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -107,14 +119,17 @@ class WindowsEngine : public ::testing::Test {
   TaskFn stop = nullptr;
   TaskFn remove = nullptr;
   QueryFn query = nullptr;
+  DigestFn digest = nullptr;
   std::filesystem::path folder;
 };
 
 TEST_F(WindowsEngine, DownloadsInPiecesOverWinHttpByteForByte) {
   const std::vector<std::uint8_t> file = pattern(12 << 20);
   LoopbackServer server(file);
-  const TaskInfoRecord info = runToTheEnd(server.url());
+  void* task = startTask(server.url());
+  const TaskInfoRecord info = waitFor(task, [](const TaskInfoRecord& i) { return i.stat() == 4 || i.stat() == 1; });
   ASSERT_EQ(info.stat(), 4) << "fail code " << info.fail_code();
+  EXPECT_EQ(digestOf(task), sha256Of(file)) << "the digest read while it downloaded";
   EXPECT_EQ(info.nTotalSize(), static_cast<std::int64_t>(file.size()));
   EXPECT_EQ(info.fPercent(), 1.0f);
   EXPECT_TRUE(saved() == file) << "the saved file differs from the server's";
@@ -134,12 +149,14 @@ TEST_F(WindowsEngine, StopKeepsThePartialFileAndStartFinishesIt) {
   EXPECT_TRUE(std::filesystem::exists(folder / "image.gho.part"));
   EXPECT_TRUE(std::filesystem::exists(folder / "image.gho.part.journal"));
   EXPECT_FALSE(std::filesystem::exists(folder / "image.gho"));
+  EXPECT_EQ(digestOf(task), "");
 
   server.release();
   start(task);
   const TaskInfoRecord done = waitFor(task, [](const TaskInfoRecord& i) { return i.stat() == 4 || i.stat() == 1; });
   ASSERT_EQ(done.stat(), 4) << "fail code " << done.fail_code();
   EXPECT_TRUE(saved() == file);
+  EXPECT_EQ(digestOf(task), sha256Of(file)) << "the resume read the done part again";
 }
 
 TEST_F(WindowsEngine, StopEndsTransfersThatKeepDeliveringAndStartFinishesThem) {
