@@ -9,12 +9,13 @@ TEST(Settings, FileValuesOverrideTheDefaults) {
   const Settings s = parseSettings(
       "; comment\n[engine]\nconnections = 4\r\nstall_timeout_seconds=2\nretry_delay_ms = 20\n"
       "min_segment_kib = 64\ncheckpoint_ms = 100\nmax_retries = 0\nmax_restarts = 1\nunknown = 9\n"
-      "give_up_seconds = 7\nreceive_buffer_kib = 0\ntail_split_kib = 32\n");
+      "give_up_seconds = 7\nreceive_buffer_kib = 0\ntail_split_kib = 32\nmax_piece_kib = 4096\n");
   EXPECT_EQ(s.connections, 4u);
   EXPECT_EQ(s.stallTimeout, std::chrono::seconds(2));
   EXPECT_EQ(s.retryDelay, std::chrono::milliseconds(20));
   EXPECT_EQ(s.minSegment, 64u * 1024);
   EXPECT_EQ(s.tailSplit, 32u * 1024);
+  EXPECT_EQ(s.maxPiece, 4096u * 1024);
   EXPECT_EQ(s.checkpointInterval, std::chrono::milliseconds(100));
   EXPECT_EQ(s.maxRetries, 0u);
   EXPECT_EQ(s.maxRestarts, 1u);
@@ -31,13 +32,14 @@ TEST(Settings, WithTheDefaultsASilentServerFailsTheDownloadWithinAboutTwoMinutes
 
 TEST(Settings, ValuesOutOfRangeOrMalformedKeepTheDefaults) {
   const Settings s = parseSettings("connections = 0\nconnect_timeout_seconds = -3\nstall_timeout_seconds = 5s\n"
-                                   "min_segment_kib = 1\ntail_split_kib = 8\ncheckpoint_ms =\ngive_up_seconds = 0\nreceive_buffer_kib = x\n");
+                                   "min_segment_kib = 1\ntail_split_kib = 8\nmax_piece_kib = 512\ncheckpoint_ms =\ngive_up_seconds = 0\nreceive_buffer_kib = x\n");
   const Settings defaults;
   EXPECT_EQ(s.connections, defaults.connections);
   EXPECT_EQ(s.connectTimeout, defaults.connectTimeout);
   EXPECT_EQ(s.stallTimeout, defaults.stallTimeout);
   EXPECT_EQ(s.minSegment, defaults.minSegment);
   EXPECT_EQ(s.tailSplit, defaults.tailSplit);
+  EXPECT_EQ(s.maxPiece, defaults.maxPiece);
   EXPECT_EQ(s.checkpointInterval, defaults.checkpointInterval);
   EXPECT_EQ(s.giveUpAfter, defaults.giveUpAfter);
   EXPECT_EQ(s.receiveBuffer, defaults.receiveBuffer);
