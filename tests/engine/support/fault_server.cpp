@@ -202,14 +202,16 @@ void FaultServer::serve(int client, int worker) {
   if (head && head->rfind("HEAD ", 0) == 0) {
     answerHeadRequest(client, head->substr(5, head->find(' ', 5) - 5));
   } else if (head) {
-    const int requestNumber = requests_++;
-    counted = requestNumber;
     const std::string path = head->substr(4, head->find(' ', 4) - 4);
     const std::string rangeHeader = headerValue(*head, "range");
     const std::optional<ByteRange> requested = parseRange(rangeHeader);
     std::shared_ptr<const ServedFile> file;
+    int requestNumber = 0;
     {
+      // Counted with its record: a test that sees the count finds the request's range too.
       std::lock_guard lock(mutex_);
+      requestNumber = requests_++;
+      counted = requestNumber;
       connections_[requestNumber].socket = client;
       file = file_;
       rangeStarts_.push_back(requested ? static_cast<std::int64_t>(requested->first) : -1);
