@@ -64,8 +64,8 @@ void DataFile::writeAt(std::uint64_t offset, const std::uint8_t* data, std::size
   }
 }
 
-// Reads at an offset through the handle's own position, which a concurrent resize would move:
-// the engine never resizes while its digest is read.
+// A read at an offset still moves the handle's file pointer, on which setting the length relies
+// between two calls: the engine never sets the length while its digest reads the file.
 void DataFile::readAt(std::uint64_t offset, std::uint8_t* data, std::size_t size) const {
   while (size > 0) {
     OVERLAPPED at{};
