@@ -92,7 +92,8 @@ TEST_F(CataloguePagesTest, RecheckRunsOnANewThreadAndKeepsTheFilledList) {
   fake::joinThreads();
   EXPECT_EQ(w.图标列表框EX_系统列表.iconItemCount(), 2);
   EXPECT_EQ(test::requestsOf(test::serverUrl("/Daruze/starsail/systemlist.txt")), 1);
-  EXPECT_EQ(fake::machine().pings.size(), 2u);
+  // The start-up's update check, then the network probe of each of the two checks.
+  EXPECT_EQ(test::requestsOf(test::serverUrl("/Daruze/starsail/updata.ini")), 3);
 }
 
 }  // namespace
