@@ -53,7 +53,7 @@ void checkNetwork(CheckPage& page) {
     page.network.message.setCaption(reach == ServerReach::hostOnly ? serviceDownText : "网络链接失败");
   }
   page.network.progress.setValue(50);
-  if (page.systemList.iconItemCount() == 0) loadCatalogue(CatalogueKind::systems, {page.systemList, page.status});
+  if (page.systemList.iconItemCount() == 0) loadCatalogue(CatalogueKind::systems, {page.systemList, page.status, page.systemListNotice, page.systemListRetry});
   finishRow(page.network);
 }
 
