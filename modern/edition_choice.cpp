@@ -1,7 +1,8 @@
 #include "modern/edition_choice.h"
 
+#include <cstdio>
+
 #include "util/ascii_text.h"
-#include "util/size_text.h"
 
 namespace starsail {
 
@@ -14,7 +15,11 @@ int preselectedEdition(const wim::WimDescription& description, std::string_view 
 
 std::string appliedSizeText(const wim::WimImage& image) {
   if (!image.totalBytes) return "未知";
-  return sizeText(*image.totalBytes);
+  const double bytes = double(*image.totalBytes);
+  char text[32];
+  if (bytes >= 1024.0 * 1024 * 1024) std::snprintf(text, sizeof text, "%.2f GB", bytes / (1024.0 * 1024 * 1024));
+  else std::snprintf(text, sizeof text, "%.2f MB", bytes / (1024.0 * 1024));
+  return text;
 }
 
 std::string editionLabel(const wim::WimImage& image) {

@@ -131,8 +131,8 @@ TEST(EditionChoice, PreselectionAndSizes) {
   EXPECT_EQ(preselectedEdition(d, "professional"), 2);
   EXPECT_EQ(preselectedEdition(d, "ServerStandard"), 1);
   EXPECT_EQ(preselectedEdition(d, ""), 1);
-  EXPECT_EQ(appliedSizeText(d.images[0]), "16.09GB");
-  EXPECT_EQ(appliedSizeText(d.images[1]), "0.83GB");
+  EXPECT_EQ(appliedSizeText(d.images[0]), "15.34 GB");
+  EXPECT_EQ(appliedSizeText(d.images[1]), "812.50 MB");
   EXPECT_EQ(appliedSizeText(d.images[2]), "未知");
   EXPECT_EQ(editionLabel(d.images[1]), "Pro");
   EXPECT_EQ(editionLabel(d.images[2]), "映像 3");
