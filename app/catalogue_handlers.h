@@ -1,9 +1,10 @@
-// The catalogue pages of mainWindow: the loaders of the software and tool lists (the system
-// list loads with the environment check) and the item clicks.
+// The catalogue pages of mainWindow: the loaders of the three lists (the system list loads with
+// the environment check, and again from its page's "重新加载"), and the item clicks.
 #pragma once
 
 namespace starsail {
 
+void loadSystemCatalogue();
 void loadSoftwareCatalogue();
 void loadToolCatalogue();
 
@@ -15,7 +16,7 @@ void onSoftwareItemClicked(int item, int element);
 void onToolItemClicked(int item, int element);
 
 // Toolbar buttons 4 and 5: the page, and a load on a thread of its own when the list is empty
-// and the connectivity probe succeeded.
+// and the connectivity probe succeeded; an empty list without the server says so instead.
 void openSoftwarePage();
 void openToolPage();
 

@@ -32,6 +32,8 @@ CheckPage checkPage() {
   page.recheck = w.超级按钮EX_环境检测_重新检测;
   page.systemList = w.图标列表框EX_系统列表;
   page.status = w.超级按钮EX_状态;
+  page.systemListNotice = w.标签EX_系统列表提示;
+  page.systemListRetry = w.按钮EX_系统列表重试;
   page.reinstallCheck = [] {
     MainWindow& window = mainWindow();
     const StepResult ready = reinstallReadiness(window.标签EX_活动分区.caption(), window.标签EX_系统盘.caption());

@@ -25,6 +25,15 @@ MainWindow::MainWindow()
 {
   // The wizard's step radios mark its inner page, whichever handler or thread changes it.
   选择夹EX_一键重装.setPageMarkers({单选框EX_环境检测, 单选框EX_选择系统, 单选框EX_下载文件});
+  // A catalogue page's notice and its button stand in for the list only once a load left it empty.
+  for (kit::Control notice : {标签EX_系统列表提示, 标签EX_必备软件提示, 标签EX_小工具提示}) {
+    notice.setCentred(true);
+    notice.setVisible(false);
+  }
+  for (kit::Control retry : {按钮EX_系统列表重试, 按钮EX_必备软件重试, 按钮EX_小工具重试}) {
+    retry.setPrimary(true);
+    retry.setVisible(false);
+  }
 }
 
 MainWindow& mainWindow() {

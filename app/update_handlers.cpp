@@ -28,11 +28,18 @@ void checkForUpdate() {
   if (updateWindowNeeded(programVersion())) openUpdateWindow(true, nullptr);
 }
 
-void openUpdateWindow(bool modal, kit::WindowModel* parent) { updateWindow().window.load(modal, parent); }
+void openUpdateWindow(bool modal, kit::WindowModel* parent) {
+  // Nothing is offered until the server's version is known to differ from ours.
+  UpdateWindow& u = updateWindow();
+  u.按钮EX_更新.setVisible(false);
+  u.标签EX_版本提示.setCaption("");
+  u.window.load(modal, parent);
+}
 
 void fillUpdateWindow() {
   UpdateWindow& u = updateWindow();
-  u.标签EX_当前版本.setCaption(programVersion());
+  const std::string ours = programVersion();
+  u.标签EX_当前版本.setCaption(ours);
   const std::string latest = fetchServerText(latestVersionPath);
   if (latest.empty()) {
     kit::showNotice("连接服务器失败，无法获取最新版本！");
@@ -40,6 +47,8 @@ void fillUpdateWindow() {
   }
   u.标签EX_最新版本.setCaption(latest);
   u.编辑框EX_更新日志.setCaption(fetchServerText(changeLogPath));
+  if (versionDiffers(latest, ours)) u.按钮EX_更新.setVisible(true);
+  else u.标签EX_版本提示.setCaption(newestVersionText);
 }
 
 void onUpdateDownloadClicked() { openServerLink(fetchServerText(updateLinkPath)); }

@@ -8,9 +8,14 @@ namespace starsail {
 // version text differs from the program's, and returns when it is closed.
 void checkForUpdate();
 
-// Loads updateWindow; its created event fills it on a thread of its own.
+// Loads updateWindow with nothing offered yet; its created event fills it on a thread of its own.
 void openUpdateWindow(bool modal, kit::WindowModel* parent);
-// Fills updateWindow: the program's version, the server's version and change log.
+// What updateWindow says when the server's version is the program's own.
+inline constexpr const char* newestVersionText = "当前已是最新版本";
+
+// Fills updateWindow: the program's version, the server's version and change log; "下载新版"
+// shows only when the server's version differs from ours, otherwise the window says that
+// this is the newest version.
 void fillUpdateWindow();
 // "下载新版": opens the published link when it is a web link.
 void onUpdateDownloadClicked();

@@ -16,6 +16,7 @@
 #include "platform/kit/message_box.h"
 #include "platform/log.h"
 #include "util/codepage.h"
+#include "util/size_text.h"
 
 namespace starsail {
 namespace {
@@ -32,6 +33,11 @@ bool dosReadable(const std::string& path) {
 
 }  // namespace
 
+std::string backupSpaceShort(std::uint64_t neededBytes, std::uint64_t freeBytes) {
+  return "备份磁盘的剩余空间可能不足：需要约" + sizeText(neededBytes) + "（按所备份分区的已用空间估算），可用" +
+         sizeText(freeBytes) + "，请清理磁盘或选择其它磁盘存放镜像文件！";
+}
+
 StepResult checkBackupTarget(const std::string& sourceDrive, const std::string& imagePath) {
   const std::string where = "image \"" + imagePath + "\", source " + sourceDrive;
   if (imagePath.size() < 3 || imagePath[1] != ':' || imagePath[2] != '\\')
@@ -45,7 +51,7 @@ StepResult checkBackupTarget(const std::string& sourceDrive, const std::string& 
   const auto used = usedSpaceBytes(sourceDrive.empty() ? '\0' : sourceDrive[0]);
   const auto room = freeSpaceBytes(imagePath[0]);
   if (used && room && *room < *used)
-    return StepResult::refused(backupSpaceShort, where + ": " + std::to_string(*room) + " bytes free, " +
+    return StepResult::refused(backupSpaceShort(*used, *room), where + ": " + std::to_string(*room) + " bytes free, " +
                                                      std::to_string(*used) + " bytes used on the source");
   return StepResult::done();
 }

@@ -1,6 +1,7 @@
 // The backup: a DOS hand-off whose Ghost command dumps a partition into an image file, staged
 // through the same checked steps as the reinstall, then the restart.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,9 @@ inline constexpr std::string_view backupLocationRefused =
     "只可备份到本地磁盘，且备份磁盘镜像不可存放在当前磁盘，否则可能备份失败，请选择其它磁盘存放镜像文件。";
 inline constexpr std::string_view backupPathUnreadable =
     "备份路径中含有DOS环境无法识别的字符，请改用由英文字母、数字组成的路径后重试！";
-inline constexpr std::string_view backupSpaceShort =
-    "备份磁盘的剩余空间可能不足（按所备份分区的已用空间估算），请清理磁盘或选择其它磁盘存放镜像文件！";
+
+// The refusal when the image's drive has less room than the source uses, with both figures.
+std::string backupSpaceShort(std::uint64_t neededBytes, std::uint64_t freeBytes);
 
 // bootPartition: the active partition "C:" or empty (then the system drive); systemDrive "C:";
 // sourceDrive: the partition to back up ("D:"); imagePath: where Ghost writes the image;

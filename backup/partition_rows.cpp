@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <iterator>
 
 #include "platform/disks.h"
 #include "util/regex_object.h"
+#include "util/size_text.h"
 #include "util/text_between.h"
 
 namespace starsail {
@@ -19,21 +19,6 @@ std::string driveTypeText(int typeCode) {
     case 4: return "CD-ROM";
     default: return {};
   }
-}
-
-std::string freeSpaceText(std::uint64_t freeBytes) {
-  // Hundredths of the shown unit, rounded half up, in integers: no binary fraction can round
-  // 52.425 the wrong way.
-  const std::uint64_t kilobytes = freeBytes / 1024;
-  const std::uint64_t hundredths = (kilobytes + 5000) / 10000;
-  std::string text = std::to_string(hundredths / 100);
-  const unsigned fraction = unsigned(hundredths % 100);
-  if (fraction != 0) {
-    char digits[8];
-    std::snprintf(digits, sizeof digits, fraction % 10 == 0 ? ".%u" : ".%02u", fraction % 10 == 0 ? fraction / 10 : fraction);
-    text += digits;
-  }
-  return text + "GB";
 }
 
 std::optional<std::uint64_t> probeSizeBytes(std::string_view text) {
@@ -90,15 +75,15 @@ std::vector<PartitionRow> partitionRows(std::string_view probeOutput) {
     row.id = textBetween(m, "", ": (");
     row.label = textBetween(m, "l:[", "]", 1, true);
     // The probe prints sizes in powers of 1,024 and the free space comes from the volume: both
-    // are shown in the one unit of freeSpaceText, and a volume never has more free space than
+    // are shown in the program's one unit (sizeText), and a volume never has more free space than
     // its partition holds (the probe rounds, a file system may report space it never offers).
     const std::string probeSize = trimBlanks(textBetween(m, ": (", "B)", 1, true)) + "B";
     const std::optional<std::uint64_t> sizeBytes = probeSizeBytes(probeSize);
-    row.size = sizeBytes ? freeSpaceText(*sizeBytes) : probeSize;
+    row.size = sizeBytes ? sizeText(*sizeBytes) : probeSize;
     row.active = m.find("Active Volume ") != std::string::npos;
     if (row.letter.size() == 1) {
       row.typeText = driveTypeText(driveTypeCode(row.letter[0]));
-      if (auto free = freeSpaceBytes(row.letter[0])) row.freeSpace = freeSpaceText(sizeBytes ? std::min(*free, *sizeBytes) : *free);
+      if (auto free = freeSpaceBytes(row.letter[0])) row.freeSpace = sizeText(sizeBytes ? std::min(*free, *sizeBytes) : *free);
     }
     rows.push_back(std::move(row));
   }

@@ -14,7 +14,7 @@ struct PartitionRow {
   std::string id;         // disk and partition joined by a point ("1.2")
   std::string typeText;   // "移动磁盘", "本地磁盘", "网络磁盘", "CD-ROM" or empty
   std::string label;      // the volume label
-  std::string size;       // the probe's size in the list's one unit ("62.91GB" for the probe's "60.0GB")
+  std::string size;       // the probe's size in the program's one unit, sizeText ("62.91GB" for the probe's "60.0GB")
   std::string freeSpace;  // "52.43GB", never above the size; empty without a letter or when it cannot be read
   bool active = false;    // the line says "Active Volume "
 };
@@ -25,11 +25,6 @@ std::vector<PartitionRow> partitionRows(std::string_view probeOutput);
 
 // The text of a drive type code for the type column.
 std::string driveTypeText(int typeCode);
-
-// Every size the list shows, capacity and free space alike, in one unit: units of 1,024 bytes
-// divided by 1,000,000, two decimals at most, no trailing zeros, "GB" appended (52,428,800
-// units give "52.43GB").
-std::string freeSpaceText(std::uint64_t freeBytes);
 
 // The bytes of a size as the probe prints it, blanks removed: a decimal number and a unit of
 // powers of 1,024 ("60.0GB", "100.0MB", "512B"); nothing for any other text.

@@ -16,6 +16,7 @@ struct CatalogueList {
   const char* path;         // below catalogueBaseUrl
   const char* loadingText;  // on the status button while loading
   const char* failureText;  // a record without eight fields
+  const char* listName;     // how the page's notice names the list when it stays empty
   std::array<ItemElement, 8> elements;
 };
 

@@ -97,14 +97,37 @@ class PictureBatches {
   std::chrono::steady_clock::time_point shownAt_ = std::chrono::steady_clock::now();
 };
 
+// The list in its place again, for a load that starts.
+void showList(CatalogueView view) {
+  if (view.emptyNotice.valid()) view.emptyNotice.setVisible(false);
+  if (view.retry.valid()) view.retry.setVisible(false);
+  view.list.setVisible(true);
+}
+
 }  // namespace
+
+std::string emptyListText(CatalogueKind kind, EmptyReason why) {
+  const std::string name = catalogueList(kind).listName;
+  if (why == EmptyReason::noServer) return "无法连接服务器，未能获取" + name + "。\r\n请检查网络后点击“重新加载”。";
+  return "服务器暂未提供可用的" + name + "。\r\n请稍后点击“重新加载”。";
+}
+
+void showEmptyList(CatalogueKind kind, CatalogueView view, EmptyReason why) {
+  if (!view.emptyNotice.valid()) return;
+  view.emptyNotice.setCaption(emptyListText(kind, why));
+  view.list.setVisible(false);
+  view.emptyNotice.setVisible(true);
+  if (view.retry.valid()) view.retry.setVisible(true);
+}
 
 bool loadCatalogue(CatalogueKind kind, CatalogueView view, int pictureFetches) {
   LoadGuard guard(kind);
   if (!guard.owner()) return false;
   const CatalogueList& catalogue = catalogueList(kind);
+  showList(view);
   view.status.setCaption(catalogue.loadingText);
-  const std::vector<std::string> records = catalogueRecords(fetchServerText(catalogue.path));
+  const std::optional<std::string> file = fetchServerAnswer(catalogue.path);
+  const std::vector<std::string> records = catalogueRecords(file.value_or(std::string()));
   defineElements(view.list, catalogue);
 
   // Items appear as their records are read, up to the first malformed one; the list is complete
@@ -126,6 +149,8 @@ bool loadCatalogue(CatalogueKind kind, CatalogueView view, int pictureFetches) {
   showChanges(view.list);
   if (malformed) kit::showNotice(catalogue.failureText);
   else view.status.setCaption(catalogueReadyText);
+  if (view.list.iconItemCount() == 0) showEmptyList(kind, view, file ? EmptyReason::nothingRead : EmptyReason::noServer);
+  else showList(view);  // a page opened meanwhile may have put its notice up
 
   kit::ImageGroup pictures;
   PictureBatches batches(view.list, pictures);

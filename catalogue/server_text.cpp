@@ -13,8 +13,12 @@ HttpBounds serverFileBounds(std::string_view path) {
   return smallFileBounds;
 }
 
-std::string fetchServerText(std::string_view path) {
-  return fromCodePage936(httpGetBytes(settings().catalogueBaseUrl + std::string(path), serverFileBounds(path)));
+std::optional<std::string> fetchServerAnswer(std::string_view path) {
+  const HttpAnswer answer = httpGet(settings().catalogueBaseUrl + std::string(path), serverFileBounds(path));
+  if (!answer.ok()) return std::nullopt;
+  return fromCodePage936(answer.body);
 }
+
+std::string fetchServerText(std::string_view path) { return fetchServerAnswer(path).value_or(std::string()); }
 
 }  // namespace starsail

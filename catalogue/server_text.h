@@ -2,6 +2,7 @@
 // within the bounds of its kind: a list is at most 1 MB, the update and share files 64 KB, so
 // no answer can freeze a window that shows it.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,11 @@ inline constexpr HttpBounds pictureBounds{2 * httpDeadlineMs, 16 << 20};
 // The bounds of a file below catalogueBaseUrl: the lists', or the small files'.
 HttpBounds serverFileBounds(std::string_view path);
 
-// A GET of catalogueBaseUrl + path within its bounds, decoded to UTF-8; empty when the fetch fails.
+// A GET of catalogueBaseUrl + path within its bounds, decoded to UTF-8; nothing when the server
+// gave no answer with 200.
+std::optional<std::string> fetchServerAnswer(std::string_view path);
+
+// The same, empty when the fetch fails.
 std::string fetchServerText(std::string_view path);
 
 }  // namespace starsail

@@ -32,6 +32,8 @@ struct CheckPage {
   kit::Control recheck;
   kit::Control systemList;       // loaded here while empty
   kit::Control status;           // the status button the catalogue load writes
+  kit::Control systemListNotice; // shown in the list's place, with its button, while it stays empty
+  kit::Control systemListRetry;
   // Asked in the hardware row once the facts above are in place, where the machine's facts
   // leave the Ghost route open: the row's words when the DOS hand-off could not be staged on
   // this machine, empty when it could.

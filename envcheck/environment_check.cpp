@@ -44,15 +44,16 @@ std::string systemDriveOf(const SystemInfoQuery& system) {
 
 void checkNetwork(CheckPage& page) {
   beginRow(page.network);
-  if (isNetworkReachable()) {
+  const ServerReach reach = probeServer();
+  if (reach == ServerReach::answers) {
     page.cloud.setCaption("成功连接服务器");
   } else {
     page.cloud.setCaption("服务器连接失败");
     showRowPicture(page.network, RowPicture::fail);
-    page.network.message.setCaption("网络链接失败");
+    page.network.message.setCaption(reach == ServerReach::hostOnly ? serviceDownText : "网络链接失败");
   }
   page.network.progress.setValue(50);
-  if (page.systemList.iconItemCount() == 0) loadCatalogue(CatalogueKind::systems, {page.systemList, page.status});
+  if (page.systemList.iconItemCount() == 0) loadCatalogue(CatalogueKind::systems, {page.systemList, page.status, page.systemListNotice, page.systemListRetry});
   finishRow(page.network);
 }
 

@@ -1,17 +1,12 @@
 #include "modern/modern_preflight.h"
 
 #include <cctype>
-#include <cstdio>
+
+#include "util/size_text.h"
 
 namespace starsail {
 
 namespace {
-
-std::string gigabytes(std::uint64_t bytes) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f GB", double(bytes) / (1024.0 * 1024 * 1024));
-  return text;
-}
 
 PreflightCheck architectureCheck(const ModernFacts& facts, const wim::WimImage& edition) {
   PreflightCheck c{"处理器架构"};
@@ -46,10 +41,10 @@ PreflightCheck spaceCheck(const wim::WimImage& edition, const ModernTarget& targ
   }
   const std::uint64_t need = *edition.totalBytes + targetReserveBytes;
   const std::string drive = std::string(1, target.targetDrive) + ":";
-  c.text = "安装后约" + gigabytes(*edition.totalBytes) + "，" + drive + "盘可用" + gigabytes(target.targetFreeBytes);
+  c.text = "安装后约" + sizeText(*edition.totalBytes) + "，" + drive + "盘可用" + sizeText(target.targetFreeBytes);
   if (target.targetFreeBytes < need) {
     c.passed = false;
-    c.text += "，至少需要" + gigabytes(need) + "，请清理" + drive + "盘后重试";
+    c.text += "，至少需要" + sizeText(need) + "，请清理" + drive + "盘后重试";
   }
   return c;
 }

@@ -2,6 +2,7 @@
 #include "download/image_resolution.h"
 #include "download/page/download_page.h"
 #include "download/page/download_session.h"
+#include "util/size_text.h"
 #include "download/random_text.h"
 #include "download/resolver_answer.h"
 #include "envcheck/machine_routes.h"
@@ -32,8 +33,6 @@ void stopFollowedTask() {
   state.currentTaskId = 0;
 }
 
-std::string megabytes(std::uint64_t bytes) { return std::to_string((bytes + 1048575) / 1048576) + " MB"; }
-
 }  // namespace
 
 bool offerExistingImage() {
@@ -56,7 +55,7 @@ bool enoughSpaceFor(const std::string& folder, const std::string& imagePath) {
   const std::optional<std::uint64_t> free = freeSpaceBytes(folder[0]);
   if (!free || *free >= needed) return true;
   reportDownloadProblem("停止",
-                        "下载目录所在分区的剩余空间不足：需要 " + megabytes(needed) + "，可用 " + megabytes(*free) +
+                        "下载目录所在分区的剩余空间不足：需要 " + sizeText(needed) + "，可用 " + sizeText(*free) +
                             "。\r\n请点击下载路径选择其他分区后重试！",
                         "download refused: " + std::to_string(needed) + " bytes needed in " + folder + ", " +
                             std::to_string(*free) + " free");

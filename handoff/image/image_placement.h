@@ -3,6 +3,7 @@
 // drive, which must be another fixed drive with room for it.
 #pragma once
 #include "handoff/step_result.h"
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,9 @@ struct ImagePlacement {
 // the live restore reads it where it is. Writes nothing.
 ImagePlacement placeImage(const std::string& imagePath, const std::string& targetDrive,
                           const std::string& imageStoreRoot, bool forDosSide);
+
+// The refusal when the image store drive ("D:") is the place for the copy but lacks the room.
+std::string noRoomForImageCopy(std::uint64_t neededBytes, std::string_view drive, std::uint64_t freeBytes);
 
 // Copies the image with the shell's progress copy and checks the copy's size; on success the
 // caller's imagePath names the copy. Stopped when the copy failed (with the notice) or was

@@ -119,6 +119,12 @@ bool Control::link() const {
 void Control::setLink(bool link) {
   changeAndNotify(state_, Property::emphasis, [&](ControlState& s) { return assign(s.link, link); });
 }
+bool Control::centred() const {
+  return readLocked(state_, [](ControlState& s) { return s.centred; });
+}
+void Control::setCentred(bool centred) {
+  changeAndNotify(state_, Property::emphasis, [&](ControlState& s) { return assign(s.centred, centred); });
+}
 bool Control::checked() const {
   return readLocked(state_, [](ControlState& s) { return s.checked; });
 }

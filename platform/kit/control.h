@@ -44,6 +44,9 @@ class Control {
   // that does not fit is cut in the middle.
   bool link() const;
   void setLink(bool link);
+  // Labels: the text stands in the middle of the label's width (a page's notice).
+  bool centred() const;
+  void setCentred(bool centred);
   Rect rect() const;
   void setRect(Rect rect);
 

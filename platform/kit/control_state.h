@@ -55,6 +55,7 @@ struct ControlState {
   std::vector<int> itemPages;
   bool primary = false;  // buttons: the page's main action, drawn in the primary colour
   bool link = false;     // labels: clicking opens something (the link colour, the hand cursor)
+  bool centred = false;  // labels: the text stands in the middle of the label's width
   std::vector<ReportColumn> columns;
   std::vector<std::vector<std::string>> rows;
   std::vector<IconElement> elements;

@@ -80,10 +80,10 @@ LabelText layOut(HWND label, HDC dc) {
   std::wstring text = windowText(label);
   const FontSet& f = fonts(layoutDpiOf(label));
   int layoutHeight = 0;
-  bool link = false;
+  bool link = false, centred = false;
   {
     ModelGuard guard(modelLock());
-    if (const ControlState* c = stateOf(label)) layoutHeight = c->rect.height, link = c->link;
+    if (const ControlState* c = stateOf(label)) layoutHeight = c->rect.height, link = c->link, centred = c->centred;
   }
   const bool oneLine = text.find(L'\n') == std::wstring::npos;
   LabelText t{text, oneLine && layoutHeight >= headlineHeight ? f.headline : f.body, client, 0, {}, palette().text};
@@ -134,6 +134,11 @@ LabelText layOut(HWND label, HDC dc) {
     t.format = DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS;
     t.area.top = std::max<LONG>(0, (client.bottom - height) / 2);
     t.drawn = {t.area.left, t.area.top, t.area.left + width, t.area.top + height};
+  }
+  if (centred && !text.empty()) {
+    t.format |= DT_CENTER;
+    const LONG shift = ((t.area.right - t.area.left) - width) / 2;
+    OffsetRect(&t.drawn, t.area.left + shift - t.drawn.left, 0);
   }
   return t;
 }

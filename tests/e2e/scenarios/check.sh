@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Start-up against the local catalogue server: the environment check passes its three rows and
 # reads the Wine system; the system list shows the catalogue; the update window opens only when
-# the server's version differs. Then the server goes away: a re-check keeps the list empty
-# without a message, and once the server is back a re-check loads it.
+# the server's version differs. Then the server goes away: a re-check fails the network row with
+# words that say the service is down and keeps the filled list; started without the server, the
+# list says why it is empty, and once the server is back a re-check loads it.
 set -uo pipefail
 SCENARIO=check
 . "$(dirname "$0")/../lib.sh"
@@ -39,6 +40,11 @@ stop_server
 drive click 超级按钮EX_环境检测_重新检测 || die "cannot start a re-check"
 wait_flag 超级按钮EX_环境检测_重新检测 'enabled=1' 120 || die "the re-check did not finish"
 drive box 2 >/dev/null 2>&1 && die "the re-check without a server showed a message"
+# The host still answers the ping; the service does not, and the row says which.
+expect_eq "server status without the service" "$(drive caption 超级按钮EX_云)" "服务器连接失败"
+expect_eq "network row without the service" "$(drive caption 标签EX18)" "网络正常，但服务器无响应"
+expect_tint "network row without the service" 图片框EX8 red
+screenshot check-service-down
 drive click "mainWindow/窗口EX1#3" && drive answer 确定 20 >/dev/null || die "cannot end the program"
 wait_program_exit 30
 

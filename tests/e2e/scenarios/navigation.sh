@@ -108,6 +108,8 @@ drive click 超级按钮EX_分享 && expect_opened "一键分享" "$(curl -s "$B
 drive click 超级按钮EX_版本
 drive wait-window "更新" 20 >/dev/null || die "the version button opened no update window"
 drive wait-caption updateWindow/标签EX_最新版本 "1.5.0.1" 20 || die "the update window was not filled"
+drive wait-caption updateWindow/标签EX_版本提示 "当前已是最新版本" 20 || die "the update window does not say ours is the newest"
+drive wait-flags updateWindow/按钮EX_更新 visible=0 5 || die "the update window offers a download of our own version"
 drive click updateWindow/窗口EX1#3 && window_gone updateWindow || die "the update window did not close"
 
 # moreMenu on the caption's menu button: 1 官方网址, 2 使用方法, 3 版本更新, 4 交流反馈, 5 关于.

@@ -110,7 +110,42 @@ tour() {  # tour SCALE
   wait_program_exit 30
 }
 
+# Started without the server: the network row says the service is down, and each empty list
+# says why and offers 重新加载, which loads it once the server is back.
+without_server() {  # without_server SCALE
+  SCALE=$1
+  stop_server
+  start_program
+  drive wait-window "更新" 60 >/dev/null || die "no update window without the server"
+  expect_eq "update window without a server" "$(drive box 60)" "温馨提示|连接服务器失败，无法获取最新版本！|我知道了"
+  drive answer 我知道了 >/dev/null
+  drive wait-flags updateWindow/按钮EX_更新 visible=0 5 || die "the update window offers a download without a version"
+  drive click updateWindow/窗口EX1#3 >/dev/null && drive wait-gone "更新" 10 || die "cannot close the update window"
+  drive wait-window "星帆一键重装系统" 60 >/dev/null || die "main window did not appear"
+  drive click 超级按钮EX_开始重装 >/dev/null
+  wait_enabled 超级按钮EX_环境检测_下一步 120
+  expect_eq "network row without the server" "$(drive caption 标签EX18)" "网络正常，但服务器无响应"
+  page check-noserver
+  drive click 超级按钮EX_环境检测_下一步 >/dev/null
+  drive wait-flags 标签EX_系统列表提示 visible=1 20 || die "the empty system list says nothing"
+  page systems-noserver
+  drive click 工具条EX1#4 >/dev/null
+  drive wait-flags 标签EX_必备软件提示 visible=1 20 || die "the empty software list says nothing"
+  drive caption 标签EX_必备软件提示 | grep -q "无法连接服务器，未能获取软件列表" ||
+    die "the software page's notice: $(drive caption 标签EX_必备软件提示)"
+  page software-noserver
+  start_server "$SAMPLE_ROOT"
+  drive click 按钮EX_必备软件重试 >/dev/null || die "cannot press 重新加载"
+  drive caption "图标列表框EX_必备软件#1#7" 60 >/dev/null || die "重新加载 did not load the software list"
+  drive wait-flags 标签EX_必备软件提示 visible=0 10 || die "the notice stays over the loaded list"
+  echo "ok: 重新加载 loaded the software list"
+  drive click 窗口EX1#3 >/dev/null
+  drive answer 确定 20 >/dev/null || die "cannot confirm the exit"
+  wait_program_exit 30
+}
+
 tour 100
+without_server 100
 
 # 150 %: a prefix of its own with the display at 144 dots per inch.
 wine_fresh_prefix "$OUT/prefix-screens-150"
@@ -118,4 +153,5 @@ wine_fresh_prefix "$OUT/prefix-screens-150"
 "$WINE" reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
 /usr/lib/wine/wineserver -w
 tour 150
+without_server 150
 echo "screenshots: $OUT/screens-*.png"

@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/side_windows.h"
 #include "app/startup.h"
+#include "app/update_handlers.h"
 #include "platform/kit/events.h"
 #include "state/app_state.h"
 #include "tests/fakes/fake_machine.h"
@@ -80,6 +81,37 @@ TEST_F(UpdateWindowsTest, TheDownloadButtonOpensOnlyAWebLink) {
   test::serve("/Daruze/starsail/updataurl.txt", "http://dl.example/StarSail.exe\r\n");
   u.按钮EX_更新.fire(kit::event::click);
   EXPECT_EQ(fake::machine().shellOpened, std::vector<std::string>{"http://dl.example/StarSail.exe"});
+}
+
+// The window offers the download only for a version that differs from ours; each opening
+// starts from nothing offered, so a case after one with the button shown finds it hidden.
+TEST_F(UpdateWindowsTest, TheDownloadIsOfferedOnlyForADifferentVersion) {
+  test::serve("/Daruze/starsail/updata.ini", "1.5.0.1");
+  start();
+  struct Case {
+    const char* name;
+    const char* serverVersion;  // nullptr: the server does not answer
+    bool offered;
+    const char* hint;
+  };
+  const Case cases[] = {
+      {"a newer version", "1.6.0.0", true, ""},
+      {"our version", "1.5.0.1", false, newestVersionText},
+      {"ours with a line break", "1.5.0.1\r\n", true, ""},
+      {"no answer", nullptr, false, ""},
+      {"an older version", "1.4.0.0", true, ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    if (k.serverVersion) test::serve("/Daruze/starsail/updata.ini", k.serverVersion);
+    else fake::machine().httpAnswers.erase(test::serverUrl("/Daruze/starsail/updata.ini"));
+    w.超级按钮EX_版本.fire(kit::event::versionClick);
+    fake::joinThreads();
+    ASSERT_TRUE(u.window.loaded());
+    EXPECT_EQ(u.按钮EX_更新.visible(), k.offered);
+    EXPECT_EQ(u.标签EX_版本提示.caption(), k.hint);
+    u.window.destroy();
+  }
 }
 
 TEST_F(UpdateWindowsTest, VersionButtonMenuAndAbout) {

@@ -47,7 +47,8 @@ TEST_F(BackupPartitionTest, RefusedBeforeAnythingIsWritten) {
       {"a relative path", "C:", "Bak\\x.GHO", backupLocationRefused},
       {"a hanzi in the folder", "C:", "D:\\备份\\x.GHO", backupPathUnreadable},
       {"a character code page 936 cannot hold", "C:", "D:\\한국.GHO", backupPathUnreadable},
-      {"less room than the source uses", "C:", "D:\\x.GHO", backupSpaceShort,
+      {"less room than the source uses", "C:", "D:\\x.GHO",
+       "备份磁盘的剩余空间可能不足：需要约20.97GB（按所备份分区的已用空间估算），可用10.49GB，请清理磁盘或选择其它磁盘存放镜像文件！",
        [] { fake::machine().drives['D'].freeBytes = std::uint64_t(10) << 30; }},
       {"Windows without a boot menu we know", "C:", "D:\\x.GHO", notice::unsupportedWindows,
        [] { fake::machine().windowsVersion = "10.0"; }},
@@ -91,7 +92,8 @@ TEST_F(BackupPartitionTest, TheRoomIsWeighedAgainstTheSpaceInUseNotWhatAQuotaKee
   EXPECT_TRUE(checkBackupTarget("C:", "D:\\x.GHO").ok);
   drives['C'].freeForAllBytes = std::uint64_t(25) << 30;  // 35 GiB in use
   const StepResult tooLittle = checkBackupTarget("C:", "D:\\x.GHO");
-  EXPECT_EQ(tooLittle.notice, backupSpaceShort);
+  EXPECT_EQ(tooLittle.notice,
+            "备份磁盘的剩余空间可能不足：需要约36.7GB（按所备份分区的已用空间估算），可用31.46GB，请清理磁盘或选择其它磁盘存放镜像文件！");
   EXPECT_NE(tooLittle.detail.find(std::to_string(std::uint64_t(35) << 30) + " bytes used on the source"), std::string::npos)
       << tooLittle.detail;
 }

@@ -66,12 +66,7 @@ TEST(BackupPaths, DefaultNameAndFolder) {
   EXPECT_EQ(folderOfPath("x.GHO"), "");
 }
 
-TEST(PartitionTexts, FreeSpaceTypeAndBlanks) {
-  EXPECT_EQ(freeSpaceText(std::uint64_t(52428800) * 1024), "52.43GB");
-  EXPECT_EQ(freeSpaceText(std::uint64_t(52400000) * 1024), "52.4GB");
-  EXPECT_EQ(freeSpaceText(std::uint64_t(52000000) * 1024), "52GB");
-  EXPECT_EQ(freeSpaceText(std::uint64_t(4000) * 1024), "0GB");
-  EXPECT_EQ(freeSpaceText(std::uint64_t(3) << 50), "3298534.88GB");  // no overflow beyond 2 TiB
+TEST(PartitionTexts, TypeProbeSizesAndBlanks) {
   EXPECT_EQ(driveTypeText(1), "移动磁盘");
   struct ProbeSize {
     const char* text;

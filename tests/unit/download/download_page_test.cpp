@@ -329,8 +329,8 @@ TEST_F(DownloadPageTest, TooLittleFreeSpaceIsToldBeforeTheDownload) {
   imageSize = std::uint64_t(4) << 30;
   startAndResolve();
   ASSERT_EQ(fake::kit().boxes.size(), 1u);
-  EXPECT_NE(fake::kit().boxes[0].text.find("剩余空间不足"), std::string::npos);
-  EXPECT_NE(fake::kit().boxes[0].text.find("4096 MB"), std::string::npos);
+  // What is needed and what is free, in the unit of every other size the program shows.
+  EXPECT_EQ(fake::kit().boxes[0].text, "下载目录所在分区的剩余空间不足：需要 4.19GB，可用 0.01GB。\r\n请点击下载路径选择其他分区后重试！");
   EXPECT_TRUE(engine->calls.empty());
 
   // A partial download already on the disk counts toward the space.

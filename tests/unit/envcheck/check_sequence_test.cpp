@@ -4,11 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 
 #include "download/engine_binding.h"
 #include "envcheck/environment_check.h"
+#include "envcheck/network_probe.h"
 #include "platform/files.h"
 #include "platform/kit/ui_thread.h"
 #include "platform/kit/window.h"
@@ -169,19 +171,40 @@ TEST_F(CheckSequenceTest, NoNetworkFailsTheNetworkRowAndStillTriesTheCatalogue) 
   EXPECT_FALSE(c("next").disabled());
 }
 
-TEST_F(CheckSequenceTest, ICMPDroppedButTheServerAnsweringCountsAsReachable) {
-  fake::machine().pingReplyMs = -1;
-  run();
-  EXPECT_EQ(c("cloud").caption(), "成功连接服务器");
-  EXPECT_EQ(picture("netPicture"), art("ok.png"));
-  EXPECT_EQ(fake::machine().pings.size(), 1u);
-}
-
-TEST_F(CheckSequenceTest, AReplyUnderOneMillisecondIsReachable) {
-  fake::machine().pingReplyMs = 0;
-  fake::machine().httpAnswers.clear();  // only the ping can tell
-  run();
-  EXPECT_EQ(c("cloud").caption(), "成功连接服务器");
+// The row passes on the catalogue server's HTTP answer alone; without one the ping tells a
+// dead network from a host whose service is down, a reply under 1 ms counting as a reply.
+TEST_F(CheckSequenceTest, TheNetworkRowPassesOnTheServersAnswerAndNamesWhatFailed) {
+  struct Case {
+    const char* name;
+    std::optional<HttpAnswer> versionAnswer;  // none: the fixture's 200 with the version text
+    int pingReplyMs;
+    bool passes;
+    const char* message;
+    std::size_t pings;
+  };
+  const HttpAnswer down{HttpFailure::unreachable};
+  const Case cases[] = {
+      {"answer, ICMP dropped", std::nullopt, -1, true, "", 0},
+      {"answer, ping replies", std::nullopt, 7, true, "", 0},
+      {"no service, host replies", down, 7, false, serviceDownText, 1},
+      {"no service, host replies under 1 ms", down, 0, false, serviceDownText, 1},
+      {"service answers 503, host replies", HttpAnswer{HttpFailure::none, 503, {}, "busy"}, 3, false, serviceDownText, 1},
+      {"service silent past the deadline", HttpAnswer{HttpFailure::timedOut}, 3, false, serviceDownText, 1},
+      {"nothing answers", down, -1, false, "网络链接失败", 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    fake::machine().pings.clear();
+    fake::machine().pingReplyMs = k.pingReplyMs;
+    fake::machine().httpResponses.erase(test::serverUrl("/Daruze/starsail/updata.ini"));
+    if (k.versionAnswer)
+      fake::machine().httpResponses[test::serverUrl("/Daruze/starsail/updata.ini")] = [a = *k.versionAnswer](const std::string&) { return a; };
+    run();
+    EXPECT_EQ(c("cloud").caption(), k.passes ? "成功连接服务器" : "服务器连接失败");
+    EXPECT_EQ(c("netMessage").caption(), k.message);
+    EXPECT_EQ(picture("netPicture"), art(k.passes ? "ok.png" : "fail.png"));
+    EXPECT_EQ(fake::machine().pings.size(), k.pings);
+  }
 }
 
 TEST_F(CheckSequenceTest, WithoutAnEngineTheSoftwareRowFails) {
@@ -278,6 +301,7 @@ TEST_F(CheckSequenceTest, ARecheckWithAFilledListDoesNotLoadItAgainAndClearsOldM
 
   fake::machine().pingReplyMs = 3;
   test::serve("/Daruze/starsail/systemlist.txt", systemRecord(1) + "||" + systemRecord(2));
+  test::serve("/Daruze/starsail/updata.ini", "1.5.0.1");
   run();  // the network is back: the empty list loads now
   EXPECT_EQ(c("netMessage").caption(), "");
   EXPECT_EQ(picture("netPicture"), art("ok.png"));

@@ -67,7 +67,7 @@ TEST(ModernPreflight, TheEditionMustFitTheTargetWithItsReserve) {
   EXPECT_TRUE(withFree(22 * GiB, 20 * GiB).passed());
   const ModernPreflight tight = withFree(22 * GiB - 1, 20 * GiB);
   EXPECT_FALSE(tight.passed());
-  EXPECT_EQ(tight.refusal(), "安装后约20.0 GB，C:盘可用22.0 GB，至少需要22.0 GB，请清理C:盘后重试");
+  EXPECT_EQ(tight.refusal(), "安装后约20.97GB，C:盘可用23.07GB，至少需要23.07GB，请清理C:盘后重试");
   EXPECT_FALSE(withFree(500 * GiB, std::nullopt).passed());
 }
 
@@ -104,7 +104,7 @@ TEST(ModernPreflight, Windows11WithoutUefiInformsAndDoesNotRefuse) {
   EXPECT_EQ(check(on(FirmwareType::bios, 19045), "Windows 11").text, "不适用");
   // Every check is listed, passed ones too.
   EXPECT_EQ(on(FirmwareType::uefi, 22631).listText(),
-            "✓ 处理器架构：镜像为x64，本机为x64\r\n✓ 磁盘空间：安装后约1.0 GB，C:盘可用100.0 GB\r\n"
+            "✓ 处理器架构：镜像为x64，本机为x64\r\n✓ 磁盘空间：安装后约1.05GB，C:盘可用104.86GB\r\n"
             "✓ BitLocker：镜像所在的D:盘：关闭\r\n✓ Windows 11：本机为UEFI启动（未检查TPM）");
 }
 

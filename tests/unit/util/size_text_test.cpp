@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "util/size_text.h"
+
+namespace starsail {
+namespace {
+
+constexpr std::uint64_t KiB = 1024;
+
+TEST(SizeText, OneUnitForEverySize) {
+  const struct {
+    std::uint64_t bytes;
+    const char* text;
+  } cases[] = {
+      {52428800 * KiB, "52.43GB"},             // rounds half up
+      {52425000 * KiB, "52.43GB"},             // exactly half a hundredth, counted in integers
+      {52424999 * KiB, "52.42GB"},
+      {52400000 * KiB, "52.4GB"},              // no trailing zero
+      {52000000 * KiB, "52GB"},
+      {4000 * KiB, "0GB"},                     // below half a hundredth
+      {5000 * KiB, "0.01GB"},
+      {5000 * KiB - 1, "0GB"},                 // a partial unit of 1,024 bytes does not count
+      {0, "0GB"},
+      {std::uint64_t(60) << 30, "62.91GB"},    // the probe's "60.0GB"
+      {std::uint64_t(3) << 50, "3298534.88GB"},  // no overflow beyond 2 TiB
+      {UINT64_MAX, "18014398509.48GB"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sizeText(c.bytes), c.text) << c.bytes;
+}
+
+}  // namespace
+}  // namespace starsail
