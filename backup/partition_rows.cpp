@@ -79,11 +79,11 @@ std::vector<PartitionRow> partitionRows(std::string_view probeOutput) {
     // its partition holds (the probe rounds, a file system may report space it never offers).
     const std::string probeSize = trimBlanks(textBetween(m, ": (", "B)", 1, true)) + "B";
     const std::optional<std::uint64_t> sizeBytes = probeSizeBytes(probeSize);
-    row.size = sizeBytes ? sizeText(*sizeBytes) : probeSize;
+    row.size = sizeBytes ? gigabyteText(*sizeBytes) : probeSize;
     row.active = m.find("Active Volume ") != std::string::npos;
     if (row.letter.size() == 1) {
       row.typeText = driveTypeText(driveTypeCode(row.letter[0]));
-      if (auto free = freeSpaceBytes(row.letter[0])) row.freeSpace = sizeText(sizeBytes ? std::min(*free, *sizeBytes) : *free);
+      if (auto free = freeSpaceBytes(row.letter[0])) row.freeSpace = gigabyteText(sizeBytes ? std::min(*free, *sizeBytes) : *free);
     }
     rows.push_back(std::move(row));
   }

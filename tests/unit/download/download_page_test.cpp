@@ -330,7 +330,7 @@ TEST_F(DownloadPageTest, TooLittleFreeSpaceIsToldBeforeTheDownload) {
   startAndResolve();
   ASSERT_EQ(fake::kit().boxes.size(), 1u);
   // What is needed and what is free, in the unit of every other size the program shows.
-  EXPECT_EQ(fake::kit().boxes[0].text, "下载目录所在分区的剩余空间不足：需要 4.19GB，可用 0.01GB。\r\n请点击下载路径选择其他分区后重试！");
+  EXPECT_EQ(fake::kit().boxes[0].text, "下载目录所在分区的剩余空间不足：需要 4.19GB，可用 10.24MB。\r\n请点击下载路径选择其他分区后重试！");
   EXPECT_TRUE(engine->calls.empty());
 
   // A partial download already on the disk counts toward the space.

@@ -154,7 +154,7 @@ TEST_F(RestoreImageTest, WhereGhostReadsTheImage) {
          fake::addDrive('D', {0, 2, 2, std::uint64_t(4)});
        },
        "C:", "C:", "C:", "E:\\WIN7.GHO",
-       {"映像文件需要先复制到其它本地磁盘，需要0GB，但D:盘只有0GB可用，请清理D:盘，或将映像文件放到要还原的分区以外的本地磁盘后重试！"},
+       {"映像文件需要先复制到其它本地磁盘，需要0KB，但D:盘只有0KB可用，请清理D:盘，或将映像文件放到要还原的分区以外的本地磁盘后重试！"},
        {}, false, "", "", true},
       {"an image on a USB stick, the store root on the stick itself",
        [] {
