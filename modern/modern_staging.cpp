@@ -139,15 +139,24 @@ StepResult stageModernReinstall(const ModernHandOver& h) {
   s.token = newStagingToken();
 
   TakeBack takeBack;
-  StepResult step = suspendBitLocker(h.facts, takeBack);
-  if (step) step = copyBootImage(s, takeBack);
-  if (step) step = copyBootSdi(s, takeBack);
-  if (step) step = addAgent(s);
-  if (step) step = writeMarkers(s, takeBack);
   RamdiskEntry entry;
-  if (step) step = createRamdiskEntry(driveText(s.store), s.firmware, entry, takeBack);
-  if (step) step = writePlan(s, planOf(h, s, entry), takeBack);
-  if (step) step = recordStaging(s, entry);
+  const std::function<StepResult()> steps[] = {
+      [&] { return suspendBitLocker(h.facts, takeBack); },
+      [&] { return copyBootImage(s, takeBack); },
+      [&] { return copyBootSdi(s, takeBack); },
+      [&] { return addAgent(s); },
+      [&] { return writeMarkers(s, takeBack); },
+      [&] { return createRamdiskEntry(driveText(s.store), s.firmware, entry, takeBack); },
+      // plan.ini carries both boot objects, so it comes after them.
+      [&] { return writePlan(s, planOf(h, s, entry), takeBack); },
+      [&] { return recordStaging(s, entry); },
+  };
+  StepResult step;
+  for (const auto& next : steps) {
+    step = next();
+    if (!step) break;
+    if (!step.detail.empty()) logLine(step.detail);
+  }
   if (!step) {
     if (!takeBack.undoAll()) step.detail += "; not everything could be taken back";
     else step.detail += "; everything was taken back";

@@ -60,10 +60,12 @@ StepResult suspendBitLocker(const ModernFacts& facts, TakeBack& takeBack) {
 }
 
 StepResult copyBootImage(StagingPlan& s, TakeBack& takeBack) {
+  // The folders made here go again with the staging ("D:\StarSail", then "\modern" in it).
   const std::string folder = s.folder();
-  const bool hadFolder = folderExists(folder);
+  const std::string parent = folder.substr(0, folder.rfind('\\'));
+  for (const std::string& made : {parent, folder})
+    if (!folderExists(made)) takeBack.add(made, [made] { return removeEmptyFolder(made); });
   if (!createFolderPath(folder + "\\")) return StepResult::refused(notice::writeFailed, "cannot create " + folder);
-  if (!hadFolder) takeBack.add(folder, [folder] { return removeEmptyFolder(folder); });
   const std::string image = s.path(bootImageName);
   ownFile(takeBack, image);
   if (s.recoveryImage.empty()) {
