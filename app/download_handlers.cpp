@@ -2,8 +2,10 @@
 
 #include "app/main_window.h"
 #include "download/download_formats.h"
+#include "download/engine_fetch.h"
 #include "download/page/download_page.h"
 #include "modern/modern_staging.h"
+#include "modern/pe_image.h"
 #include "platform/kit/events.h"
 
 namespace starsail {
@@ -35,6 +37,7 @@ void installDownloadHandlers() {
   // A checked WIM or ESD image is staged for the modern reinstall; hashing an unchecked one
   // shows on the page's bar.
   installModernStaging();
+  setPeImageDownload(fetchThroughEngine);
   setStagingProgress([&w](int percent) {
     w.标签EX_状态.setCaption("正在计算校验值");
     w.标签EX_下载进度.setCaption(percentText(float(percent) / 100));
