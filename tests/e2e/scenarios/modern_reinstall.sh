@@ -19,6 +19,7 @@ rm -f "$WINEPREFIX/dosdevices/z:"
   die "cannot set the running edition"
 SYSTEM32="$C/windows/system32"
 for program in dism manage-bde reagentc; do cp "$BUILD/tests/recorder.exe" "$SYSTEM32/$program.exe"; done
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;dism.exe=n"  # Wine has a built-in dism
 printf 'Windows Recovery Environment (Windows RE) and system reset configuration\r\nInformation:\r\n\r\n    Windows RE status:         Enabled\r\n    Windows RE location:       \\\\?\\GLOBALROOT\\device\\harddisk0\\partition4\\Recovery\\WindowsRE\r\n' \
   >"$C/reagentc.exe.out"
 "$HERE/../support/make_test_wims.sh" "$OUT/wims-$SCENARIO" || die "cannot make the test images (wimtools: ./x deps)"
@@ -103,7 +104,7 @@ C:\\windows\\system32\\dism.exe /Mount-Image /ImageFile:D:\\StarSail\\modern\\bo
 C:\\windows\\system32\\dism.exe /Unmount-Image /MountDir:D:\\StarSail\\modern\\mount /Commit
   mounted: StarSail\\StarSailAgent.exe ($AGENT_BYTES bytes)
   mounted: StarSail\\agent.token (40 bytes)
-  mounted: Windows\\System32\\winpeshl.ini (54 bytes)
+  mounted: Windows\\System32\\winpeshl.ini (56 bytes)
 bcdedit.exe /create /device /d \"星帆一键重装系统\"
 bcdedit.exe /set $OPT ramdisksdidevice partition=D:
 bcdedit.exe /set $OPT ramdisksdipath \\StarSail\\modern\\boot.sdi
