@@ -83,6 +83,20 @@ TEST_F(ModernAftermathTest, TheUserHearsHowTheAgentEnded) {
   }
 }
 
+// The agent made its entry the default and could not give it back: the Windows that runs now
+// becomes the default again before the entries go.
+TEST_F(ModernAftermathTest, OurDefaultGoesBackToTheRunningWindows) {
+  ASSERT_TRUE(saveHandOffState(stagedRecord()));
+  fake::machine().consolePrograms["bcdedit.exe"] = [](const std::string& c) -> std::string {
+    return c == "bcdedit.exe /enum {default} /v" ? "Windows Boot Loader\r\nidentifier              " + entryId + "\r\n" : "";
+  };
+  reportModernOutcome();
+  removeStaleBootEntry();
+  EXPECT_EQ(programCalls(), (std::vector<std::string>{"bcdedit.exe /default {current}", "bcdedit.exe /delete " + entryId,
+                                                      "bcdedit.exe /delete " + optionsId}));
+  EXPECT_FALSE(loadHandOffState());
+}
+
 TEST_F(ModernAftermathTest, ToldOnceWhileAnEntryCannotBeDeleted) {
   ASSERT_TRUE(saveHandOffState(stagedRecord()));
   fake::machine().exitCodes["bcdedit.exe"] = [](const std::string& c) {
