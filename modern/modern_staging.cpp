@@ -60,6 +60,8 @@ StepResult prepare(const ModernHandOver& h, StagingPlan& s, LentLetter& recovery
     s.bootImageBytes = fileSize(*recovery).value_or(0);
   } else if (!settings().peImageUrl.empty()) {
     s.peImageUrl = settings().peImageUrl;
+  } else if (h.facts.recovery.state == RecoveryState::enabled) {
+    return StepResult::refused(modern_notice::recoveryImageUnreadable, "the enabled recovery image cannot be read");
   } else {
     return StepResult::refused(modern_notice::noRecoveryImage, "no recovery image and no PE image");
   }

@@ -28,8 +28,6 @@ inline constexpr std::string_view bitLockerFailed =
     "无法暂停系统盘的BitLocker保护，已撤销所有更改。请在控制面板中暂停BitLocker保护后重试！";
 inline constexpr std::string_view hashFailed = "无法读取镜像文件计算校验值，文件可能正被占用，请稍后重试！";
 inline constexpr std::string_view imageMoved = "镜像文件不存在或大小不符，请重新下载！";
-inline constexpr std::string_view cleanInstallRefused =
-    "镜像文件位于要安装系统的分区上，不能格式化该分区，只能保留旧系统安装。";
 
 // Room: the drive, what is needed and what is free, in GB.
 std::string notEnoughRoom(char drive, std::uint64_t needBytes, std::uint64_t freeBytes);
