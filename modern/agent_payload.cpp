@@ -2,6 +2,8 @@
 
 #include "handoff/preflight/payload_gate.h"
 #include "modern/staging_notice.h"
+#include "payload/stand_in.h"
+#include "platform/payload.h"
 
 namespace starsail {
 
@@ -18,6 +20,14 @@ StepResult chooseAgentPayload(int nativeArchitecture, std::string& name) {
     case PayloadState::usable: break;
   }
   return StepResult::done("agent " + name + " for processor architecture " + arch);
+}
+
+bool carriesAgent() {
+  for (std::string_view name : {agentPayloadX86, agentPayloadX64}) {
+    const std::string_view bytes = payload(name);
+    if (!bytes.empty() && !isStandIn(bytes)) return true;
+  }
+  return false;
 }
 
 }  // namespace starsail

@@ -18,4 +18,8 @@ inline constexpr std::string_view agentPayloadX64 = "StarSailAgent-x64.exe";
 // processor, a build without that agent, or a test stand-in on a real machine.
 StepResult chooseAgentPayload(int nativeArchitecture, std::string& name);
 
+// True when the build carries a real agent (not a test stand-in) for some architecture: a build
+// without the DOS route's files can still reinstall from WIM and ESD images.
+bool carriesAgent();
+
 }  // namespace starsail
