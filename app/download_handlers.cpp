@@ -1,7 +1,11 @@
 #include "app/download_handlers.h"
 
 #include "app/main_window.h"
+#include "download/download_formats.h"
+#include "download/engine_fetch.h"
 #include "download/page/download_page.h"
+#include "modern/modern_staging.h"
+#include "modern/pe_image.h"
 #include "platform/kit/events.h"
 
 namespace starsail {
@@ -30,6 +34,15 @@ void installDownloadHandlers() {
   w.按钮EX_取消下载.on(kit::event::click, [](int, int) { onCancelDownloadClicked(); });
   w.标签EX_下载路径.on(kit::event::labelClick, [](int, int) { onDownloadFolderClicked(); });
   w.时钟1.on(kit::event::timerTick, [](int, int) { pollDownload(); });
+  // A checked WIM or ESD image is staged for the modern reinstall; hashing an unchecked one
+  // shows on the page's bar.
+  installModernStaging();
+  setPeImageDownload(fetchThroughEngine);
+  setStagingProgress([&w](int percent) {
+    w.标签EX_状态.setCaption("正在计算校验值");
+    w.标签EX_下载进度.setCaption(percentText(float(percent) / 100));
+    w.进度条EX_下载进度.setValue(percent);
+  });
 }
 
 }  // namespace starsail

@@ -15,6 +15,7 @@
 #include "app/tray_handlers.h"
 #include "app/update_handlers.h"
 #include "handoff/boot_menu/stale_entry.h"
+#include "modern/modern_aftermath.h"
 #include "platform/payload.h"
 #include "platform/kit/ui_thread.h"
 #include "platform/threads.h"
@@ -55,8 +56,10 @@ void prepareMainWindow() {
   for (kit::Control picture : {w.图片框EX8, w.图片框EX10, w.图片框EX9}) picture.setPicture(question);
   buildMenus();
   addTrayIcon();
-  // Windows runs, so a recorded hand-off is over (its DOS side finished or failed, or the
-  // restart never came): its entry must not stay in the boot menu.
+  // Windows runs, so a recorded hand-off is over (its DOS side finished or failed, the agent
+  // finished or failed, or the restart never came): the user hears how a modern reinstall
+  // ended, and no entry of ours stays in the boot menu.
+  reportModernOutcome();
   removeStaleBootEntry();
   checkForUpdate();
   checkMainWindowEnvironment();

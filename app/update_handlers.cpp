@@ -6,6 +6,7 @@
 #include "catalogue/server_text.h"
 #include "catalogue/update_check.h"
 #include "handoff/preflight/payload_gate.h"
+#include "modern/agent_payload.h"
 #include "platform/kit/events.h"
 #include "platform/kit/message_box.h"
 #include "platform/threads.h"
@@ -67,8 +68,11 @@ void installSideWindowHandlers() {
   a.window.onCreated([] {
     AboutWindow& about = aboutWindow();
     about.标签EX_版本.setCaption("V" + programVersion());
-    // A build without the deployer's boot files cannot reinstall; the user should know why.
-    about.标签EX_构建.setCaption(isDevelopmentBuild() ? "开发版：不含引导组件，无法重装" : "");
+    // A build without the deployer's boot files cannot reinstall from Ghost images; the user
+    // should know why, and whether WIM and ESD images still can.
+    about.标签EX_构建.setCaption(!isDevelopmentBuild() ? ""
+                               : carriesAgent()      ? "不含DOS引导组件：只能安装WIM/ESD镜像"
+                                                     : "开发版：不含引导组件，无法重装");
   });
   a.图片框EX2.on(kit::event::labelClick, [](int, int) { aboutWindow().window.destroy(); });
   closeOnCaptionButton(a.窗口EX_关于, a.window);

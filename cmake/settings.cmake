@@ -6,4 +6,5 @@ set(STARSAIL_USAGE_GUIDE_URL "http://127.0.0.1:8080/guide.html" CACHE STRING "Us
 set(STARSAIL_FEEDBACK_PAGE_URL "http://127.0.0.1:8080/feedback.html" CACHE STRING "Feedback page")
 set(STARSAIL_SUPPORT_CHAT_URL "http://127.0.0.1:8080/support.html" CACHE STRING "Support chat link")
 set(STARSAIL_CONNECTIVITY_HOST "" CACHE STRING "Host pinged by the network check (empty: the catalogue server's host)")
+set(STARSAIL_PE_IMAGE_URL "" CACHE STRING "The publisher's PE image for machines without a recovery image (empty: none)")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in ${CMAKE_BINARY_DIR}/generated/build_settings.h @ONLY)

@@ -11,20 +11,11 @@
 #include "handoff/notice.h"
 #include "handoff/one_at_a_time.h"
 #include "handoff/paths.h"
+#include "handoff/reinstall_confirmation.h"
 #include "handoff/stage_handoff.h"
-#include "platform/kit/message_box.h"
 #include "platform/log.h"
 
 namespace starsail {
-namespace {
-
-bool confirmReinstall(std::string_view note) {
-  std::string text = "确认之后将会执行系统重装命令并自动重启，是否确认系统重装操作？";
-  if (!note.empty()) text.append("\r\n").append(note);
-  return kit::countdownBox("确认倒计时：", text, {"确认执行", "取消操作"}, 15000) != 2;
-}
-
-}  // namespace
 
 StepResult restoreImage(std::string& bootPartition, std::string& systemDrive, std::string& targetDrive,
                         std::string& imagePath, std::string_view diskInterface, int bootModule,

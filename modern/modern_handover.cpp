@@ -35,7 +35,8 @@ ModernFacts currentFacts(char targetDrive) {
 
 void setModernReinstall(ModernReinstall routine) { reinstallRoutine() = std::move(routine); }
 
-bool handOverModernImage(std::string_view imagePath, char targetDrive) {
+bool handOverModernImage(std::string_view imagePath, char targetDrive, std::string_view activePartition,
+                         std::string_view imageSha256, std::string_view note) {
   targetDrive = char(std::toupper(static_cast<unsigned char>(targetDrive)));
   const wim::WimReading reading = readImageDescription(imagePath);
   if (!reading.ok()) {
@@ -45,6 +46,9 @@ bool handOverModernImage(std::string_view imagePath, char targetDrive) {
   ModernHandOver h;
   h.imagePath = std::string(imagePath);
   h.description = *reading.description;
+  h.activePartition = std::string(activePartition);
+  h.imageSha256 = std::string(imageSha256);
+  h.confirmationNote = std::string(note);
   const std::string running = windowsEditionId();
   const std::optional<int> chosen = askEdition(h.description, preselectedEdition(h.description, running));
   if (!chosen) return false;

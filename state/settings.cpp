@@ -26,7 +26,7 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 Settings builtIn() {
   return {built_in::catalogueBaseUrl, built_in::resolverBaseUrl, built_in::officialSiteUrl,
           built_in::usageGuideUrl,    built_in::feedbackPageUrl, built_in::supportChatUrl,
-          built_in::connectivityHost};
+          built_in::connectivityHost, built_in::peImageUrl};
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ Settings settingsFromIni(std::string_view iniText) {
       {"catalogueBaseUrl", &Settings::catalogueBaseUrl}, {"resolverBaseUrl", &Settings::resolverBaseUrl},
       {"officialSiteUrl", &Settings::officialSiteUrl},   {"usageGuideUrl", &Settings::usageGuideUrl},
       {"feedbackPageUrl", &Settings::feedbackPageUrl},   {"supportChatUrl", &Settings::supportChatUrl},
-      {"connectivityHost", &Settings::connectivityHost},
+      {"connectivityHost", &Settings::connectivityHost}, {"peImageUrl", &Settings::peImageUrl},
   };
   bool inSettings = false;
   while (!iniText.empty()) {

@@ -15,6 +15,9 @@ struct Settings {
   std::string feedbackPageUrl;
   std::string supportChatUrl;
   std::string connectivityHost;  // defaults to the catalogue server's host
+  // The publisher's PE image (a .wim with a .sha256 beside it), booted by the modern reinstall
+  // where the machine has no recovery image of its own; empty: none.
+  std::string peImageUrl;
 };
 
 // The settings of this run, read once.

@@ -38,6 +38,14 @@ if [ -n "$PAYLOAD_DIR" ]; then
     has_resource 10 "$name" "$sum" || fail "$(basename "$file") is not embedded as it is in $PAYLOAD_DIR"
   done
 fi
+# The modern route's agent for both recovery environments (x86 and x64), once the tree has it.
+if [ -f "$(dirname "$0")/../agent/CMakeLists.txt" ]; then
+  for arch in X86:'PE32 executable' X64:'PE32+ executable'; do
+    name="STARSAILAGENT-${arch%%:*}.EXE"
+    has_resource 10 "$name" || fail "no agent $name"
+    resource 10 "$name" | file - | grep -q "${arch#*:}" || fail "$name is not a ${arch#*:}"
+  done
+fi
 # A release never carries the test build's stand-in payloads: each starts with the marker.
 marker=$(printf 'STARSAIL STAND-IN PAYLOAD' | od -An -tx1 | tr -d ' \n')
 stand_ins=$(awk -v marker="$marker" '$1 == 10 && index($6, marker) == 1 { print $2 }' <<<"$listing" | tr '\n' ' ')

@@ -89,7 +89,11 @@ void handOverImage(std::string_view note) {
   std::string imagePath = session.imagePath;
   if (imageKindOf(imagePath) == ImageKind::modern) {
     logLine("download of \"" + imagePath + "\" handed to the modern route" + (note.empty() ? "" : ", unchecked"));
-    handOverModernImage(imagePath, systemDrive.empty() ? 'C' : systemDrive[0]);
+    // A checked image's digest is the one the agent verifies it by; an unchecked one is hashed.
+    const PublishedDigest& digest = session.resolution.digest;
+    handOverModernImage(imagePath, systemDrive.empty() ? 'C' : systemDrive[0], bootPartition,
+                        note.empty() && digest.kind == PublishedDigest::Kind::digest ? digest.digest : std::string(),
+                        note);
     return;
   }
   logLine("download of \"" + imagePath + "\" handed to the reinstall" + (note.empty() ? "" : ", unchecked"));

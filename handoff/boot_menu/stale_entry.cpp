@@ -41,8 +41,9 @@ bool restoreBootIni(const std::string& bootPartition) {
 }
 
 // The identifier of the default entry of a store, "{...}"; empty when it cannot be read.
-std::string defaultEntryOf(const std::string& editor, const std::string& store) {
-  const std::string listed = fromCodePage936(ConsoleRunner(editor + " /store " + store + " /enum {default} /v"));
+// `editor` names the store ("bcdedit.exe /store C:\boot\BCD", or the system's store without).
+std::string defaultEntryOf(const std::string& editor) {
+  const std::string listed = fromCodePage936(ConsoleRunner(editor + " /enum {default} /v"));
   const std::string id = textBetween(listed, "{", "}", 1, true);
   return id.empty() ? std::string() : "{" + id + "}";
 }
@@ -51,16 +52,19 @@ std::string defaultEntryOf(const std::string& editor, const std::string& store) 
 // True when none of our entries is left in the store.
 bool removeBcdEntries(const HandOffState& state, const std::string& bootPartition) {
   if (state.bcdEditor.empty() || state.entries.empty()) return true;
-  const std::string store = bootPartition + "\\boot\\BCD";
-  if (!pathExists(store)) return false;
-  const std::string editor = state.bcdEditor + " /store " + store;
+  // The running Windows' own store needs no path; a boot partition's store must still be there.
+  const std::string store = state.systemStore ? "the system store" : bootPartition + "\\boot\\BCD";
+  if (!state.systemStore && !pathExists(store)) return false;
+  const std::string editor = state.systemStore ? state.bcdEditor : state.bcdEditor + " /store " + store;
   auto ours = [&](const std::string& id) {
     return std::find(state.entries.begin(), state.entries.end(), id) != state.entries.end();
   };
   bool clean = true;
-  if (ours(defaultEntryOf(state.bcdEditor, store))) {
-    // The default of before, or else the Windows that runs now, which certainly starts.
-    std::string before = defaultEntryOf(state.bcdEditor, bootPartition + "\\Boot\\BCD_");
+  if (ours(defaultEntryOf(editor))) {
+    // The default of before, or else the Windows that runs now, which certainly starts. The
+    // system store is never exported first: its entries of ours boot once only.
+    std::string before =
+        state.systemStore ? std::string() : defaultEntryOf(state.bcdEditor + " /store " + bootPartition + "\\Boot\\BCD_");
     if (before.empty() || ours(before)) before = "{current}";
     clean = ranCleanly(editor + " /default " + before);
   }
@@ -73,8 +77,9 @@ bool removeBcdEntries(const HandOffState& state, const std::string& bootPartitio
   return clean;
 }
 
-// The record's boot partition as a drive this run can use; nothing when it cannot be found.
-std::optional<std::string> findBootPartition(const HandOffState& state, LentLetter& lent) {
+}  // namespace
+
+std::optional<std::string> findRecordedPartition(const HandOffState& state, LentLetter& lent) {
   if (state.bootDisk >= 0 && state.bootPartitionNumber >= 1) {
     if (const auto letter = letterOfPartition(state.bootDisk, state.bootPartitionNumber)) return letter;
     return lent.lend(state.bootDisk, state.bootPartitionNumber);
@@ -83,8 +88,6 @@ std::optional<std::string> findBootPartition(const HandOffState& state, LentLett
   if (isDriveText(state.bootPartition) && driveTypeCode(state.bootPartition[0]) != 0) return state.bootPartition;
   return std::nullopt;
 }
-
-}  // namespace
 
 // Windows runs again, so the hand-off is over: it ran, or its DOS side failed (perhaps before
 // it deleted the loader), or the restart never came. In every case its entry must not stay.
@@ -96,7 +99,7 @@ void removeStaleBootEntry() {
     return;
   }
   LentLetter lent;
-  const std::optional<std::string> partition = findBootPartition(*state, lent);
+  const std::optional<std::string> partition = findRecordedPartition(*state, lent);
   if (!partition) {
     logLine("the boot partition of the last hand-off (" + state->bootPartition +
             ") cannot be found; its record stays for the next start");

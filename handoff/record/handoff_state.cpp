@@ -38,6 +38,7 @@ std::optional<HandOffState> loadHandOffState() {
     else if (key == "bootPartitionNumber") state.bootPartitionNumber = numberOr(value, -1);
     else if (key == "bootMenu") state.bootMenu = value;
     else if (key == "bcdEditor") state.bcdEditor = value;
+    else if (key == "bcdStore") state.systemStore = value == "system";
     else if (key == "entry") state.entries.push_back(value);
     else if (key == "restart") state.restartRequested = value == "requested";
   }
@@ -50,6 +51,7 @@ bool saveHandOffState(const HandOffState& state) {
     text += "bootDisk=" + std::to_string(state.bootDisk) + "\r\nbootPartitionNumber=" +
             std::to_string(state.bootPartitionNumber) + "\r\n";
   text += "bootMenu=" + state.bootMenu + "\r\nbcdEditor=" + state.bcdEditor + "\r\n";
+  if (state.systemStore) text += "bcdStore=system\r\n";
   for (const std::string& entry : state.entries) text += "entry=" + entry + "\r\n";
   if (state.restartRequested) text += "restart=requested\r\n";
   return writeWholeFile(handOffStatePath(), text);

@@ -10,7 +10,7 @@
 namespace starsail {
 
 struct HandOffState {
-  std::string reason;         // "reinstall", "restore" (live, no boot entry) or "backup"
+  std::string reason;         // "reinstall", "restore" (live, no boot entry), "backup" or "modern"
   std::string bootPartition;  // where the hand-off files and the boot menu are, "C:"
   std::string bootMenu;       // "boot.ini", "bcd", or empty when no entry was made
   std::string bcdEditor;      // how the BCD editor was started
@@ -20,6 +20,9 @@ struct HandOffState {
   // letter may have been lent for the run and be gone at the next start.
   int bootDisk = -1;
   int bootPartitionNumber = -1;
+  // The entries are in the running Windows' own store (the BCD editor without /store), as the
+  // modern reinstall makes them; otherwise in the store of the boot partition.
+  bool systemStore = false;
 
   bool operator==(const HandOffState&) const = default;
 };

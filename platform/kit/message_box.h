@@ -1,4 +1,4 @@
-// The kit's message box: a skinned modal box with one or two buttons and an optional countdown.
+// The kit's message box: a skinned modal box with one to three buttons and an optional countdown.
 #pragma once
 #include <string>
 #include <string_view>
@@ -14,7 +14,7 @@ struct MessageBoxRequest {
   std::string title;
   std::string picture;       // bytes of the large picture beside the text, may be empty
   std::string text;
-  std::vector<std::string> buttons;  // one or two captions; none: the kit's default button
+  std::vector<std::string> buttons;  // one to three captions; none: the kit's default button
   int countdownMs = 0;               // 0: no countdown
   BoxKind kind = BoxKind::automatic;  // automatic: a question with two buttons, else information
 };

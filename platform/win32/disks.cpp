@@ -7,10 +7,13 @@
 #include <string>
 
 #include "platform/win32/handle.h"
+#include "platform/win32/test_machine_override.h"
 
 namespace starsail {
 
-std::optional<StorageNumbers> storageNumbersOfVolume(char letter) {
+namespace {
+
+std::optional<StorageNumbers> numbersFromDriver(char letter) {
   const std::wstring volume = std::wstring(L"\\\\.\\") + wchar_t(letter) + L":";
   win32::UniqueHandle handle(CreateFileW(volume.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -21,6 +24,14 @@ std::optional<StorageNumbers> storageNumbersOfVolume(char letter) {
                        nullptr))
     return std::nullopt;
   return StorageNumbers{int(number.DeviceNumber), int(number.PartitionNumber)};
+}
+
+}  // namespace
+
+std::optional<StorageNumbers> storageNumbersOfVolume(char letter) {
+  std::optional<StorageNumbers> numbers = numbersFromDriver(letter);
+  test_machine::overrideStorageNumbers(letter, numbers);
+  return numbers;
 }
 
 int driveTypeCode(char letter) {

@@ -66,5 +66,12 @@ void overrideArchitecture(int& arch) {
   if (!v.empty()) arch = int(std::strtol(v.c_str(), nullptr, 10));
 }
 
+void overrideStorageNumbers(char letter, std::optional<StorageNumbers>& numbers) {
+  const std::string v = value((std::string("volume") + letter).c_str());
+  const std::size_t dot = v.find('.');
+  if (dot == std::string::npos) return;
+  numbers = StorageNumbers{int(std::strtol(v.c_str(), nullptr, 10)), int(std::strtol(v.c_str() + dot + 1, nullptr, 10))};
+}
+
 }  // namespace starsail::test_machine
 #endif

@@ -46,6 +46,15 @@ for case in "${refusals[@]}"; do
   echo "PASS release refused: $title"
 done
 
+# No folder at all: refused, naming the way to a release without the DOS route.
+STARSAIL_PAYLOAD_DIR= "$ROOT/x" release >"$WORK/out" 2>&1
+rc=$?
+if [ "$rc" = 2 ] && grep -q -- '--without-dos' "$WORK/out" && [ ! -e "$EXE" ]; then
+  echo "PASS release refused: no folder named"
+else
+  fail "no folder named: exit code $rc"; cat "$WORK/out"
+fi
+
 # A folder without bcdedit.exe makes a release (NT 6 systems have their own) and says so.
 folder=$WORK/payloads
 make_payloads "$folder"
@@ -58,6 +67,20 @@ if "$ROOT/x" release "$folder" >"$WORK/out" 2>&1; then
   echo "PASS release made: $(grep '^PASS release' "$WORK/out")"
 else
   fail "no release from a complete folder"
+  tail -n 40 "$WORK/out"
+fi
+# Without the deployer's payloads, only with --without-dos: a release whose modern route works
+# and whose DOS route refuses (it carries no loader or DOS image), said at configure time.
+if STARSAIL_PAYLOAD_DIR= "$ROOT/x" release --without-dos >"$WORK/out" 2>&1; then
+  grep -q 'PASS release' "$WORK/out" || fail "the release without the DOS route was not checked"
+  grep -q "A release without the deployer's payloads" "$WORK/out" || fail "no word that the DOS route refuses"
+  listing=$(python3 "$ROOT/tests/release/pe_resources.py" "$EXE")
+  for name in SMLDR SMDOS.IMA GHOST32.EXE; do
+    ! awk -v n="$name" '$1 == 10 && $2 == n { f = 1 } END { exit !f }' <<<"$listing" || fail "the release without the DOS route carries $name"
+  done
+  echo "PASS release made without the DOS route"
+else
+  fail "no release without the DOS route"
   tail -n 40 "$WORK/out"
 fi
 exit $failed

@@ -1,5 +1,5 @@
 // The skinned message box: a modal window with a title band, the standard picture of its kind,
-// the wrapped text and one or two buttons in the skin (the first in the primary colour). A
+// the wrapped text and one to three buttons in the skin (the first in the primary colour). A
 // countdown runs on the first button's caption ("确定 (5)") and confirms when it runs out.
 #include <windows.h>
 #include <commctrl.h>

@@ -140,7 +140,7 @@ int box(const Args& a) {
   std::string line = narrow(textOf(b));
   HWND text = textOfBox(b);
   line += "|" + (text ? narrow(textOf(text)) : std::string());
-  for (int n = 1; n <= 2; ++n)
+  for (int n = 1; n <= 3; ++n)
     for (HWND w : windowsNamed(wide("messageBox#" + std::to_string(n))))
       if (GetAncestor(w, GA_ROOT) == b) line += "|" + narrow(withoutCountdown(textOf(w)));
   print(line);
@@ -152,7 +152,7 @@ int answer(const Args& a) {
   const std::wstring wanted = wide(a.at(1));
   HWND b = waitFor(visibleMessageBox, secondsArg(a, 2, 10));
   if (!b) return fail("no message box to answer");
-  for (int n = 1; n <= 2; ++n)
+  for (int n = 1; n <= 3; ++n)
     for (HWND w : windowsNamed(wide("messageBox#" + std::to_string(n))))
       if (GetAncestor(w, GA_ROOT) == b && withoutCountdown(textOf(w)) == wanted) {
         PostMessageW(w, BM_CLICK, 0, 0);

@@ -1,10 +1,13 @@
 // A test double for the outside programs the hand-off starts (bcdedit, diskpart, ghost32,
-// attrib): appends its command line to C:\recorded-commands.txt and changes nothing. As
-// bcdedit.exe it answers /create as the BCD editor does, with the new entry's identifier, and
-// /enum as if that entry were the default of the store, and a Windows entry the default of the
-// exported copy (\Boot\BCD_). A program whose name the environment variable RECORDER_FAIL
-// holds ends with exit code 1, as a failed run does; files at C:\ can hold a double and set its
-// exit code (steering.h).
+// attrib, dism, manage-bde, reagentc): appends its command line to C:\recorded-commands.txt and
+// changes nothing. As bcdedit.exe it answers /create as the BCD editor does, with the new
+// entry's identifier (another for a /device object, the ramdisk options), and /enum as if that
+// entry were the default of the store, and a Windows entry the default of the exported copy
+// (\Boot\BCD_). As dism.exe it empties the mount folder at an unmount, as DISM does, and at a
+// commit first records what the folder held (dism_double.h). A file C:\<name>.out holds what the
+// double prints (reagentc.exe.out: the recovery environment it reports). A program whose name
+// the environment variable RECORDER_FAIL holds ends with exit code 1, as a failed run does;
+// files at C:\ can hold a double and set its exit code (steering.h).
 #include <windows.h>
 
 #include <cstring>
@@ -12,12 +15,14 @@
 
 #include "platform/win32/handle.h"
 #include "platform/win32/wide.h"
+#include "dism_double.h"
 #include "steering.h"
 
 namespace {
 
 constexpr const wchar_t* logPath = L"C:\\recorded-commands.txt";
 constexpr const char* createdAnswer = "The entry {5e3f2c1a-7b44-11ee-9c2d-0a1b2c3d4e5f} was successfully created.\r\n";
+constexpr const char* createdDeviceAnswer = "The entry {6d2a9b10-7b44-11ee-9c2d-0a1b2c3d4e5f} was successfully created.\r\n";
 constexpr const char* storeDefault =
     "Real-mode Boot Sector\r\n--------------------\r\nidentifier              {5e3f2c1a-7b44-11ee-9c2d-0a1b2c3d4e5f}\r\n";
 constexpr const char* exportedDefault =
@@ -45,6 +50,19 @@ std::wstring ownName() {
   return name;
 }
 
+// What C:\<name>.out holds, printed as the program would print it.
+void printPreparedOutput(const std::wstring& name) {
+  starsail::win32::UniqueHandle file(CreateFileW((L"C:\\" + name + L".out").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return;
+  char buffer[4096];
+  DWORD read = 0;
+  while (ReadFile(file.get(), buffer, sizeof buffer - 1, &read, nullptr) && read > 0) {
+    buffer[read] = 0;
+    print(buffer);
+  }
+}
+
 bool toldToFail(const std::wstring& name) {
   wchar_t failing[256] = {};
   const DWORD length = GetEnvironmentVariableW(L"RECORDER_FAIL", failing, 256);
@@ -60,8 +78,15 @@ int wmain() {
   append(starsail::win32::narrow(commandLine) + "\r\n");
   const int exitCode = recorder::steeredExitCode(ownName(), toldToFail(ownName()) ? 1 : 0);
   if (exitCode != 0) return exitCode;
+  printPreparedOutput(ownName());
+  if (ownName() == L"dism.exe") {
+    if (commandLine.find(L"/Commit") != std::wstring::npos) append(recorder::mountedFiles(commandLine));
+    recorder::emptyMountFolder(commandLine);
+    return 0;
+  }
   if (ownName() != L"bcdedit.exe") return 0;
-  if (commandLine.find(L" /create ") != std::wstring::npos) print(createdAnswer);
+  if (commandLine.find(L" /create /device ") != std::wstring::npos) print(createdDeviceAnswer);
+  else if (commandLine.find(L" /create ") != std::wstring::npos) print(createdAnswer);
   if (commandLine.find(L" /enum ") != std::wstring::npos)
     print(commandLine.find(L"\\Boot\\BCD_ ") != std::wstring::npos ? exportedDefault : storeDefault);
   return 0;

@@ -4,7 +4,8 @@
 # The check shows the machine's facts, passes the hardware row and lists which images the
 # machine can take: the catalogue's Ghost images are marked, the WIM image (two editions, made
 # with wimtools) is not. Its download is verified; the edition dialog offers the running
-# Windows' edition first; the checks before the reinstall are listed. Nothing is staged.
+# Windows' edition first; the checks before the reinstall are logged, and a machine without a
+# recovery environment is refused with what to do. Nothing is staged.
 set -uo pipefail
 SCENARIO=modern_images
 . "$(dirname "$0")/../lib.sh"
@@ -93,13 +94,18 @@ Windows 11 家庭版|0.00 MB"
 expect_eq "the running edition preselected" "$(drive current-row 超级列表框EX_版本列表)" 2
 screenshot modern-editions
 drive click 按钮EX_安装此版本 >/dev/null || die "cannot confirm the edition"
+# The checks pass; this machine has no recovery environment (no reagentc here) and no PE image
+# is configured, so the reinstall is refused before anything is written, saying what to do.
 BOX=$(drive box 60) || die "no answer after the edition"
-echo "$BOX" | grep -q '✓ 处理器架构：镜像为x64，本机为x64' || die "the checks: $BOX"
-echo "$BOX" | grep -q '✓ BitLocker：镜像所在的D:盘' || die "the checks: $BOX"
-echo "$BOX" | grep -q '✓ Windows 11：本机为UEFI启动' || die "the checks: $BOX"
+echo "$BOX" | grep -q 'reagentc /enable' || die "the refusal: $BOX"
+LOG="$C/StarSail/StarSail.log"
+grep -aq '✓ 处理器架构：镜像为x64，本机为x64' "$LOG" || die "the log does not list the architecture check"
+grep -aq '✓ BitLocker：镜像所在的D:盘' "$LOG" || die "the log does not list the BitLocker check"
+grep -aq '✓ Windows 11：本机为UEFI启动' "$LOG" || die "the log does not list the Windows 11 check"
 screenshot modern-checked
 drive answer 我知道了 >/dev/null
 grep -aq 'edition chosen: 2 "Windows 11 家庭版"' "$C/StarSail/StarSail.log" || die "the log does not tell the edition"
-[ ! -e "$C/dos.txt" ] && [ ! -e "$C/StarSail/handoff.state" ] || die "a WIM image staged a Ghost hand-off"
+[ ! -e "$C/dos.txt" ] && [ ! -e "$C/StarSail/handoff.state" ] && [ ! -e "$D/StarSail" ] ||
+  die "something was staged"
 kill -0 "$PROGRAM_PID" 2>/dev/null || die "the program ended"
 echo "ok: the WIM image checked, nothing staged"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/main_window.h"
 #include "app/side_windows.h"
@@ -9,6 +10,7 @@
 #include "platform/kit/events.h"
 #include "state/app_state.h"
 #include "tests/fakes/fake_machine.h"
+#include "tests/fakes/fake_payload.h"
 #include "tests/fakes/headless_kit.h"
 #include "tests/support/fake_server.h"
 #include "util/codepage.h"
@@ -134,6 +136,43 @@ TEST_F(UpdateWindowsTest, VersionButtonMenuAndAbout) {
   EXPECT_EQ(aboutWindow().标签EX_版本.caption(), "V1.5.0.1");
   aboutWindow().图片框EX2.fire(kit::event::labelClick);
   EXPECT_FALSE(aboutWindow().window.loaded());
+}
+
+// The about window says what a build cannot do: a development build (no deployer's files, or
+// the test stand-ins) reinstalls nothing; a release without the DOS files but with the agent
+// reinstalls from WIM and ESD images only.
+TEST_F(UpdateWindowsTest, TheAboutWindowSaysWhatTheBuildCannotDo) {
+  start();
+  struct Case {
+    const char* what;
+    std::function<void()> payloads;
+    std::string caption;
+  } cases[] = {
+      {"the test build's stand-ins", [] {}, "开发版：不含引导组件，无法重装"},
+      {"the deployer's files and the agent",
+       [] {
+         fake::setPayload("smldr", "\xEB\x3E loader");
+         fake::setPayload("smdos.ima", "\x1F\x8B DOS image");
+         fake::setPayload("StarSailAgent-x86.exe", "MZ agent");
+       },
+       ""},
+      {"the agent without the DOS files",
+       [] {
+         fake::removePayload("smldr");
+         fake::removePayload("smdos.ima");
+         fake::setPayload("StarSailAgent-x64.exe", "MZ agent");
+       },
+       "不含DOS引导组件：只能安装WIM/ESD镜像"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake::resetPayloads();
+    c.payloads();
+    appState().moreMenu.chosen(6);  // 关于
+    EXPECT_EQ(aboutWindow().标签EX_构建.caption(), c.caption);
+    aboutWindow().window.destroy();
+  }
+  fake::resetPayloads();
 }
 
 TEST_F(UpdateWindowsTest, ShareOpensThePublishedWebLinkOnly) {

@@ -20,6 +20,11 @@ TEST(Settings, ExplicitConnectivityHostWins) {
   EXPECT_EQ(settingsFromIni("[settings]\nconnectivityHost=192.168.1.1\n").connectivityHost, "192.168.1.1");
 }
 
+TEST(Settings, NoPeImageUnlessNamed) {
+  EXPECT_EQ(settingsFromIni("").peImageUrl, built_in::peImageUrl);
+  EXPECT_EQ(settingsFromIni("[settings]\npeImageUrl=https://pe.example/boot.wim\n").peImageUrl, "https://pe.example/boot.wim");
+}
+
 TEST(Settings, HostOfUrl) {
   const std::pair<const char*, const char*> cases[] = {
       {"http://a.b:8080/x", "a.b"}, {"https://user@host.cn/p?q", "host.cn"}, {"http://[::1]:80/", "::1"},
