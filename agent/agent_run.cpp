@@ -1,0 +1,416 @@
+#include "agent/agent_run.h"
+
+#include <optional>
+
+#include "agent/agent_progress_file.h"
+#include "agent/agent_volumes.h"
+#include "agent/boot_store.h"
+#include "agent/image_apply.h"
+#include "agent/image_check.h"
+#include "agent/old_system.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/process.h"
+
+namespace starsail {
+namespace {
+
+// Where a failed apply's half-made folders go on the target before they are removed, so that
+// the old ones can move back at once whatever the removal takes.
+constexpr std::string_view discardFolder = "\\StarSail.discarded";
+// Appended to the reason when putting the old system back failed too.
+constexpr std::string_view rollbackFailedMark = "；恢复原系统失败：";
+
+// The stage whose work a recorded step completes.
+AgentStage stageOf(AgentStep step) { return static_cast<AgentStage>(static_cast<int>(step)); }
+
+bool sameGuid(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
+  return true;
+}
+
+// The agent's log goes to the store volume while it knows that volume.
+struct LogOnStore {
+  explicit LogOnStore(const std::string& path) { logTo(path); }
+  ~LogOnStore() { logTo(""); }
+  LogOnStore(const LogOnStore&) = delete;
+  LogOnStore& operator=(const LogOnStore&) = delete;
+};
+
+class AgentRun {
+ public:
+  explicit AgentRun(const AgentSetup& setup) : setup_(setup) {}
+  AgentEnd go();
+
+ private:
+  using Work = std::string (AgentRun::*)();
+
+  AgentEnd goOnStore();
+  AgentEnd work();
+  AgentEnd resumeAfterFailure();
+  AgentEnd refuseBeforeChange(const std::string& why);
+  AgentEnd fail(const std::string& why);
+  AgentEnd rollBackAndEnd(const std::string& why);
+  AgentEnd restart();
+  AgentEnd stay();
+
+  std::string verify();
+  std::string takeDefault();
+  std::string keepOldSystemOrFormat();
+  std::string apply();
+  std::string writeBoot();
+  void finish();
+  std::string rollBack();
+  bool openBootStore();
+  bool oldSystemGone() const;
+
+  bool save();
+  bool record(AgentStep step);
+  std::string storeFile(std::string_view name) const;
+  void findTargetAndBoot();
+
+  void begin(AgentStage stage);
+  void complete(AgentStage stage);
+  void showPercent(int percent);
+  void show() const;
+
+  const AgentSetup& setup_;
+  AgentStatus status_;
+  std::string token_;
+  ReinstallPlan plan_;
+  AgentProgress progress_;
+  char store_ = 0, target_ = 0, boot_ = 0;
+  std::string volumeRefusal_;  // why the target or boot volume was not found
+  std::optional<char> esp_;
+  std::string bcd_;  // the boot store, once open
+  bool storeKnown_ = false;
+};
+
+AgentEnd AgentRun::go() {
+  begin(AgentStage::findVolumes);
+  token_ = agentToken(setup_.tokenFile);
+  if (token_.empty()) return refuseBeforeChange("找不到本次重装的令牌文件 " + setup_.tokenFile);
+  const MarkedVolume store = findMarkedVolume(VolumeRole::store, token_);
+  if (!store.letter) return refuseBeforeChange(store.refusal);
+  store_ = store.letter;
+  storeKnown_ = true;
+  const LogOnStore log(storeFile(agentLogName));
+  status_.logPath = storeFile(agentLogName);
+  progress_ = loadProgress(storeFile(agentStateName));
+  const auto plan = parsePlan(readWholeFile(storeFile(planFileName)).value_or(""));
+  std::string planRefusal;
+  if (!plan) planRefusal = "无法读取重装计划 " + storeFile(planFileName);
+  else if (plan->token != token_) planRefusal = "重装计划与本次重装不符";
+  if (!planRefusal.empty()) {
+    if (progress_.step == AgentStep::none) return refuseBeforeChange(planRefusal);
+    // Without the plan nothing can be put back safely: the screen says so and stays.
+    status_.failure = planRefusal;
+    logLine("failed: " + planRefusal);
+    return stay();
+  }
+  plan_ = *plan;
+  return goOnStore();
+}
+
+AgentEnd AgentRun::goOnStore() {
+  status_.edition = plan_.edition;
+  status_.cleanInstall = plan_.cleanInstall;
+  logLine("agent started: store " + driveOf(store_) + ", edition " + std::to_string(plan_.index) + " \"" +
+          plan_.edition + "\", recorded step " + std::string(stepName(progress_.step)) + ", attempts " +
+          std::to_string(progress_.attempts) + (progress_.failed ? ", failed" : ""));
+  show();
+  if (progress_.failed) return resumeAfterFailure();
+  findTargetAndBoot();
+  if (!volumeRefusal_.empty())
+    return progress_.step == AgentStep::none ? refuseBeforeChange(volumeRefusal_) : fail(volumeRefusal_);
+  complete(AgentStage::findVolumes);
+  for (int s = 1; s <= static_cast<int>(progress_.step); ++s) complete(static_cast<AgentStage>(s));
+  if (progress_.step == AgentStep::done) return restart();
+  if (progress_.attempts >= agentAttemptsBound) {
+    begin(stageOf(static_cast<AgentStep>(static_cast<int>(progress_.step) + 1)));
+    return fail("已尝试 " + std::to_string(agentAttemptsBound) + " 次，仍未能完成“" +
+                std::string(stageTitle(status_.current, plan_.cleanInstall)) + "”");
+  }
+  ++progress_.attempts;
+  if (!save()) {
+    const std::string why = "无法写入进度记录 " + storeFile(agentStateName);
+    return progress_.step == AgentStep::none ? refuseBeforeChange(why) : fail(why);
+  }
+  return work();
+}
+
+AgentEnd AgentRun::work() {
+  if (progress_.step == AgentStep::none) {
+    begin(AgentStage::verify);
+    const std::string why = verify();
+    if (!why.empty()) return refuseBeforeChange(why);
+    if (!record(AgentStep::verified)) return refuseBeforeChange("无法写入进度记录 " + storeFile(agentStateName));
+    complete(AgentStage::verify);
+  } else if (!openBootStore()) {
+    return fail("无法打开启动配置");
+  }
+  struct Step {
+    AgentStep done;
+    Work work;
+  };
+  const Step steps[] = {{AgentStep::defaultSet, &AgentRun::takeDefault},
+                        {AgentStep::oldSystemKept, &AgentRun::keepOldSystemOrFormat},
+                        {AgentStep::applied, &AgentRun::apply},
+                        {AgentStep::bootWritten, &AgentRun::writeBoot}};
+  for (const Step& step : steps) {
+    if (progress_.step >= step.done) continue;
+    begin(stageOf(step.done));
+    const std::string why = (this->*step.work)();
+    if (!why.empty()) return fail(why);
+    if (!record(step.done)) return fail("无法写入进度记录 " + storeFile(agentStateName));
+    complete(stageOf(step.done));
+  }
+  begin(AgentStage::finish);
+  finish();
+  complete(AgentStage::finish);
+  return restart();
+}
+
+void AgentRun::findTargetAndBoot() {
+  const MarkedVolume target = findMarkedVolume(VolumeRole::target, token_);
+  target_ = target.letter;
+  volumeRefusal_ = target.refusal;
+  if (plan_.firmware != Firmware::bios || !volumeRefusal_.empty()) return;
+  const MarkedVolume boot = findMarkedVolume(VolumeRole::boot, token_);
+  boot_ = boot.letter;
+  volumeRefusal_ = boot.refusal;
+}
+
+std::string AgentRun::verify() {
+  if (plan_.cleanInstall && store_ == target_)
+    return "系统映像所在的分区就是要格式化的系统分区，不能全新安装";
+  // A format would take the boot manager and its store with it: a power cut then starts nothing.
+  if (plan_.cleanInstall && plan_.firmware == Firmware::bios && boot_ == target_)
+    return "启动分区就是要格式化的系统分区，不能全新安装";
+  const std::string image = checkImage(driveOf(store_) + plan_.image, plan_, [this](int p) { showPercent(p); });
+  if (!image.empty()) return image;
+  const std::string room = checkRoom(target_, plan_);
+  if (!room.empty()) return room;
+  if (!openBootStore()) return "无法打开启动配置";
+  if (!pathExists(bcd_)) {
+    logLine("refused: no boot store at " + bcd_);
+    return "找不到启动配置 " + bcd_;
+  }
+  return {};
+}
+
+bool AgentRun::openBootStore() {
+  if (!bcd_.empty()) return true;
+  if (plan_.firmware == Firmware::uefi) {
+    esp_ = mountEfiPartition();
+    if (!esp_) return false;
+    bcd_ = bootStorePath(Firmware::uefi, *esp_);
+  } else {
+    if (!boot_) return false;
+    bcd_ = bootStorePath(Firmware::bios, boot_);
+  }
+  return true;
+}
+
+std::string AgentRun::takeDefault() {
+  // Read once: on a resume the default may be this entry already.
+  if (progress_.previousDefault.empty()) {
+    const auto current = bootManagerDefault(bcd_);
+    if (!current) return "无法读取启动配置 " + bcd_;
+    if (!current->empty() && !sameGuid(*current, plan_.entry)) {
+      progress_.previousDefault = *current;
+      if (!save()) return "无法写入进度记录 " + storeFile(agentStateName);
+    }
+    logLine("boot manager default before the agent: " + (current->empty() ? std::string("none") : *current));
+  }
+  if (!setBootDefault(bcd_, plan_.entry)) return "无法把本程序的启动项设为默认";
+  logLine("boot manager default set to " + plan_.entry);
+  return {};
+}
+
+std::string AgentRun::keepOldSystemOrFormat() {
+  if (plan_.cleanInstall) {
+    const std::string format = "format " + driveOf(target_) + " /FS:NTFS /Q /Y /V:Windows";
+    if (!runConsoleProgram(format).succeeded()) return "格式化系统分区失败";
+    // The marker went with the format; a start after a power cut looks for it again.
+    if (!writeWholeFile(driveOf(target_) + markerFileName(VolumeRole::target), markerText(token_)))
+      logLine("could not write the target's marker again after the format");
+    logLine(driveOf(target_) + " formatted");
+    return {};
+  }
+  if (progress_.oldSystemFolder.empty()) {
+    const auto folder = freeOldSystemFolder(target_);
+    if (!folder) return "没有可用的 Windows.old 文件夹名";
+    // Recorded before the first rename, so a start after a power cut finds what moved.
+    progress_.oldSystemFolder = *folder;
+    if (!save()) {
+      progress_.oldSystemFolder.clear();
+      return "无法写入进度记录 " + storeFile(agentStateName);
+    }
+  }
+  return keepOldSystem(target_, progress_.oldSystemFolder);
+}
+
+std::string AgentRun::apply() {
+  const std::string image = store_ == target_ ? imageAfterMove(store_, plan_.image, progress_.oldSystemFolder)
+                                              : driveOf(store_) + plan_.image;
+  if (!applyImage(image, plan_.index, target_, [this](int p) { showPercent(p); }))
+    return "DISM 释放系统映像失败";
+  return {};
+}
+
+std::string AgentRun::writeBoot() {
+  const char system = plan_.firmware == Firmware::uefi ? *esp_ : boot_;
+  if (!writeBootFiles(target_, system, plan_.firmware)) return "写入启动文件失败（bcdboot）";
+  return {};
+}
+
+// The new system starts by itself now: an entry left behind only stays in the menu, and the
+// program's stale-entry clean-up cannot run there, so a failure here is logged, not fatal.
+void AgentRun::finish() {
+  for (const std::string& entry : {plan_.entry, plan_.ramdiskOptions})
+    if (!deleteBootEntry(bcd_, entry)) logLine("could not delete the boot entry " + entry);
+  if (!record(AgentStep::done)) logLine("the last step could not be recorded");
+}
+
+AgentEnd AgentRun::fail(const std::string& why) {
+  logLine("failed: " + why);
+  if (status_.mark(status_.current) == StageMark::running) status_.marks[static_cast<std::size_t>(status_.current)] = StageMark::failed;
+  status_.failure = why;
+  progress_.failed = true;
+  progress_.reason = why;
+  save();
+  return rollBackAndEnd(why);
+}
+
+AgentEnd AgentRun::rollBackAndEnd(const std::string& why) {
+  const std::string trouble = rollBack();
+  if (trouble.empty()) {
+    progress_.rolledBack = true;
+    progress_.reason = why;
+    save();
+    logLine("rolled back: the old system is as it was");
+    status_.failure = why + "；已恢复原来的系统";
+    return restart();
+  }
+  logLine("rollback failed: " + trouble);
+  progress_.reason = why + std::string(rollbackFailedMark) + trouble;
+  save();
+  status_.failure = progress_.reason;
+  return stay();
+}
+
+bool AgentRun::oldSystemGone() const {
+  if (!plan_.cleanInstall || progress_.step < AgentStep::defaultSet) return false;
+  return progress_.step >= AgentStep::oldSystemKept || !target_ || !folderExists(driveOf(target_) + "\\Windows");
+}
+
+std::string AgentRun::rollBack() {
+  if (oldSystemGone()) return "系统分区已格式化，原系统无法恢复";
+  if (!progress_.oldSystemFolder.empty()) {
+    if (!target_) return "找不到系统分区";
+    const std::string trouble = putOldSystemBack(target_, progress_.oldSystemFolder, discardFolder);
+    if (!trouble.empty()) return trouble;
+  }
+  if (progress_.step < AgentStep::verified) return {};
+  if (!openBootStore()) return "无法打开启动配置";
+  if (!progress_.previousDefault.empty()) {
+    if (!setBootDefault(bcd_, progress_.previousDefault)) return "无法恢复原来的默认启动项";
+    logLine("boot manager default restored to " + progress_.previousDefault);
+  }
+  for (const std::string& entry : {plan_.entry, plan_.ramdiskOptions})
+    if (!deleteBootEntry(bcd_, entry)) logLine("could not delete the boot entry " + entry);
+  return {};
+}
+
+AgentEnd AgentRun::resumeAfterFailure() {
+  std::string why = progress_.reason;
+  if (const auto mark = why.find(rollbackFailedMark); mark != std::string::npos) why.erase(mark);
+  status_.failure = why;
+  ++progress_.attempts;
+  save();
+  if (progress_.attempts > agentAttemptsBound) {
+    status_.failure = progress_.reason;
+    return stay();
+  }
+  if (progress_.rolledBack) return restart();
+  findTargetAndBoot();
+  return rollBackAndEnd(why);
+}
+
+AgentEnd AgentRun::refuseBeforeChange(const std::string& why) {
+  logLine("refused before any change: " + why);
+  status_.marks[static_cast<std::size_t>(status_.current)] = StageMark::failed;
+  status_.failure = why;
+  if (storeKnown_) {
+    progress_.failed = true;
+    progress_.reason = why;
+    save();
+  }
+  return restart();
+}
+
+AgentEnd AgentRun::restart() {
+  if (esp_) unmountEfiPartition(*esp_);
+  esp_.reset();
+  status_.restarting = true;
+  show();
+  if (runConsoleProgram("wpeutil reboot").succeeded()) return AgentEnd::restarted;
+  logLine("the restart was refused");
+  status_.restarting = false;
+  if (status_.failure.empty()) status_.failure = "无法自动重新启动，请手动重新启动计算机";
+  show();
+  return AgentEnd::restartFailed;
+}
+
+AgentEnd AgentRun::stay() {
+  logLine("the agent stays on its screen and does not restart");
+  status_.staysForHelp = true;
+  show();
+  return AgentEnd::staysForHelp;
+}
+
+bool AgentRun::save() { return saveProgress(storeFile(agentStateName), progress_); }
+
+bool AgentRun::record(AgentStep step) {
+  progress_.step = step;
+  // The run that completed a step goes on with the next: that is its first start there.
+  progress_.attempts = step == AgentStep::done ? 0 : 1;
+  const bool saved = save();
+  logLine("step " + std::string(stepName(step)) + (saved ? " recorded" : " could not be recorded"));
+  return saved;
+}
+
+std::string AgentRun::storeFile(std::string_view name) const {
+  return driveOf(store_) + std::string(modernFolder) + "\\" + std::string(name);
+}
+
+void AgentRun::begin(AgentStage stage) {
+  status_.current = stage;
+  status_.marks[static_cast<std::size_t>(stage)] = StageMark::running;
+  status_.percent = -1;
+  show();
+}
+
+void AgentRun::complete(AgentStage stage) {
+  status_.marks[static_cast<std::size_t>(stage)] = StageMark::done;
+  status_.percent = -1;
+  show();
+}
+
+void AgentRun::showPercent(int percent) {
+  status_.percent = percent;
+  show();
+}
+
+void AgentRun::show() const {
+  if (setup_.report) setup_.report(status_);
+}
+
+}  // namespace
+
+AgentEnd runAgent(const AgentSetup& setup) { return AgentRun(setup).go(); }
+
+}  // namespace starsail
