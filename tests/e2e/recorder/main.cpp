@@ -1,10 +1,12 @@
-// A test double for the outside programs the hand-off starts (bcdedit, diskpart, ghost32,
-// attrib): appends its command line to C:\recorded-commands.txt and changes nothing. As
-// bcdedit.exe it answers /create as the BCD editor does, with the new entry's identifier, and
-// /enum as if that entry were the default of the store, and a Windows entry the default of the
-// exported copy (\Boot\BCD_). A program whose name the environment variable RECORDER_FAIL
-// holds ends with exit code 1, as a failed run does; files at C:\ can hold a double and set its
-// exit code (steering.h).
+// A test double for the outside programs the hand-off and the recovery environment's agent
+// start (bcdedit, diskpart, ghost32, attrib; dism, bcdboot, mountvol, format, wpeutil): appends
+// its command line to C:\recorded-commands.txt and changes nothing else (but for what
+// recovery_doubles.h says). As bcdedit.exe it answers /create as the BCD editor does, with the
+// new entry's identifier, /enum {bootmgr} /v with a boot manager and its default, and /enum as
+// if that entry were the default of the store, and a Windows entry the default of the exported
+// copy (\Boot\BCD_). A program whose name the environment variable RECORDER_FAIL holds ends
+// with exit code 1, as a failed run does; files at C:\ can hold a double and set its exit code
+// (steering.h).
 #include <windows.h>
 
 #include <cstring>
@@ -12,6 +14,7 @@
 
 #include "platform/win32/handle.h"
 #include "platform/win32/wide.h"
+#include "recovery_doubles.h"
 #include "steering.h"
 
 namespace {
@@ -20,6 +23,10 @@ constexpr const wchar_t* logPath = L"C:\\recorded-commands.txt";
 constexpr const char* createdAnswer = "The entry {5e3f2c1a-7b44-11ee-9c2d-0a1b2c3d4e5f} was successfully created.\r\n";
 constexpr const char* storeDefault =
     "Real-mode Boot Sector\r\n--------------------\r\nidentifier              {5e3f2c1a-7b44-11ee-9c2d-0a1b2c3d4e5f}\r\n";
+// What the recovery environment's agent reads of the boot manager before it takes its default.
+constexpr const char* bootManagerListing =
+    "Windows Boot Manager\r\n--------------------\r\nidentifier              {9dea862c-5cdd-4e70-acc1-f32b344d479f}\r\n"
+    "default                 {7a1e0c52-0b1d-11ee-8a6e-806e6f6e6963}\r\n";
 constexpr const char* exportedDefault =
     "Windows Boot Loader\r\n-------------------\r\nidentifier              {7a1e0c52-0b1d-11ee-8a6e-806e6f6e6963}\r\n";
 
@@ -60,7 +67,12 @@ int wmain() {
   append(starsail::win32::narrow(commandLine) + "\r\n");
   const int exitCode = recorder::steeredExitCode(ownName(), toldToFail(ownName()) ? 1 : 0);
   if (exitCode != 0) return exitCode;
+  if (recorder::actAsRecoveryProgram(ownName(), commandLine)) return 0;
   if (ownName() != L"bcdedit.exe") return 0;
+  if (commandLine.ends_with(L" /enum {bootmgr} /v")) {
+    print(bootManagerListing);
+    return 0;
+  }
   if (commandLine.find(L" /create ") != std::wstring::npos) print(createdAnswer);
   if (commandLine.find(L" /enum ") != std::wstring::npos)
     print(commandLine.find(L"\\Boot\\BCD_ ") != std::wstring::npos ? exportedDefault : storeDefault);
