@@ -321,5 +321,47 @@ TEST_F(AgentRunTest, ARollbackThatFailsNeverRestartsAndTheNextStartTriesAgain) {
   EXPECT_EQ(p.reason.find("恢复原系统失败"), std::string::npos);
 }
 
+TEST_F(AgentRunTest, AMoveThatFailsHalfWayPutsBackWhatMoved) {
+  fake::machine().writeFaults[fake::pathKey("E:\\Windows.old\\Users")] = fake::WriteFault::refused;
+  EXPECT_EQ(runAgentOnce(), AgentEnd::restarted);
+  EXPECT_FALSE(ran(commands(), "dism"));
+  expectOldSystemInPlace();
+  EXPECT_EQ(bcdDefault, windowsEntry);
+  EXPECT_TRUE(progress().rolledBack);
+  EXPECT_NE(progress().reason.find("无法移动 E:\\Users"), std::string::npos);
+}
+
+// After the format there is nothing to go back to: the agent stays on its screen and keeps its
+// entry the default, so each start shows what happened instead of a machine that starts nothing.
+TEST_F(AgentRunTest, ACleanInstallThatFailsAfterTheFormatStaysOnItsScreen) {
+  plan.cleanInstall = true;
+  writePlan();
+  fake::machine().consolePrograms["format"] = [](const std::string&) {
+    std::filesystem::remove_all(fake::hostPath("E:\\"));
+    std::filesystem::create_directories(fake::hostPath("E:\\"));
+    return std::string();
+  };
+  dismExit = 1;
+  EXPECT_EQ(runAgentOnce(), AgentEnd::staysForHelp);
+  EXPECT_FALSE(ran(commands(), "wpeutil"));
+  EXPECT_EQ(bcdDefault, ourEntry);
+  EXPECT_NE(progress().reason.find("原系统无法恢复"), std::string::npos);
+  forgetCommands();
+  std::filesystem::rename(fake::machine().root / "Z", fake::letterlessPath(0, 1, ""));
+  EXPECT_EQ(runAgentOnce(), AgentEnd::staysForHelp);
+  EXPECT_FALSE(ran(commands(), "wpeutil"));
+}
+
+// A format that could not even start (the volume was in use) left the old system: it starts again.
+TEST_F(AgentRunTest, ACleanInstallWhoseFormatFailsGoesBackToTheOldSystem) {
+  plan.cleanInstall = true;
+  writePlan();
+  fake::machine().exitCodes["format"] = [](const std::string&) { return 1ul; };
+  EXPECT_EQ(runAgentOnce(), AgentEnd::restarted);
+  expectOldSystemInPlace();
+  EXPECT_EQ(bcdDefault, windowsEntry);
+  EXPECT_TRUE(progress().rolledBack);
+}
+
 }  // namespace
 }  // namespace starsail::testing
