@@ -3,6 +3,7 @@
 #include "agent/agent_volumes.h"
 #include "platform/log.h"
 #include "platform/process.h"
+#include "util/codepage.h"
 
 namespace starsail {
 namespace {
@@ -29,7 +30,6 @@ int lastPercent(std::string_view output) {
     int whole = 0;
     for (const char c : number.substr(0, number.find('.'))) whole = whole * 10 + (c - '0');
     if (whole <= 100) return whole;
-    if (sign == 0) break;
   }
   return -1;
 }
@@ -45,7 +45,8 @@ bool applyImage(std::string_view imagePath, int index, char target, const std::f
   });
   if (!run.succeeded()) {
     const std::string& out = run.output;
-    logLine("dism failed; its last words: " + out.substr(out.size() > 600 ? out.size() - 600 : 0));
+    // Console output comes in the code page of a Chinese system; a cut-off character becomes U+FFFD.
+    logLine("dism failed; its last words: " + fromCodePage936(out.substr(out.size() > 600 ? out.size() - 600 : 0)));
   }
   return run.succeeded();
 }

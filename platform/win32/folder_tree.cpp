@@ -12,15 +12,13 @@
 namespace starsail {
 namespace {
 
-using FindHandle = win32::Owned<HANDLE, FindClose>;
-
 bool gone(const std::wstring& path) { return GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES; }
 
 bool removeEntry(const std::wstring& path, DWORD attributes);
 
 bool removeContents(const std::wstring& folder) {
   WIN32_FIND_DATAW found{};
-  FindHandle find(FindFirstFileW((folder + L"\\*").c_str(), &found));
+  win32::FileSearch find(FindFirstFileW((folder + L"\\*").c_str(), &found));
   if (!find) return GetLastError() == ERROR_FILE_NOT_FOUND;
   bool all = true;
   do {
