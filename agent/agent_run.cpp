@@ -235,9 +235,9 @@ std::string AgentRun::keepOldSystemOrFormat() {
     const std::string format = "format " + driveOf(target_) + " /FS:NTFS /Q /Y /V:Windows";
     if (!runConsoleProgram(format).succeeded()) return "格式化系统分区失败";
     // The marker went with the format; a start after a power cut looks for it again.
-    if (!writeWholeFile(driveOf(target_) + markerFileName(VolumeRole::target), markerText(token_)))
-      logLine("could not write the target's marker again after the format");
-    logLine(driveOf(target_) + " formatted");
+    const std::string marker = driveOf(target_) + markerFileName(VolumeRole::target);
+    logLine(writeWholeFile(marker, markerText(token_)) ? "marker written again after the format: " + marker
+                                                       : "could not write the marker again after the format: " + marker);
     return {};
   }
   if (progress_.oldSystemFolder.empty()) {
@@ -249,6 +249,7 @@ std::string AgentRun::keepOldSystemOrFormat() {
       progress_.oldSystemFolder.clear();
       return "无法写入进度记录 " + storeFile(agentStateName);
     }
+    logLine("the old system goes into " + driveOf(target_) + *folder);
   }
   return keepOldSystem(target_, progress_.oldSystemFolder);
 }
