@@ -1,7 +1,6 @@
 #include "agent/agent_run.h"
 
-#include <optional>
-
+#include "agent/agent_machine.h"
 #include "agent/agent_progress_file.h"
 #include "agent/agent_volumes.h"
 #include "agent/boot_store.h"
@@ -14,15 +13,6 @@
 
 namespace starsail {
 namespace {
-
-// Where a failed apply's half-made folders go on the target before they are removed, so that
-// the old ones can move back at once whatever the removal takes.
-constexpr std::string_view discardFolder = "\\StarSail.discarded";
-// Appended to the reason when putting the old system back failed too.
-constexpr std::string_view rollbackFailedMark = "；恢复原系统失败：";
-
-// The stage whose work a recorded step completes.
-AgentStage stageOf(AgentStep step) { return static_cast<AgentStage>(static_cast<int>(step)); }
 
 bool sameGuid(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -39,54 +29,7 @@ struct LogOnStore {
   LogOnStore& operator=(const LogOnStore&) = delete;
 };
 
-class AgentRun {
- public:
-  explicit AgentRun(const AgentSetup& setup) : setup_(setup) {}
-  AgentEnd go();
-
- private:
-  using Work = std::string (AgentRun::*)();
-
-  AgentEnd goOnStore();
-  AgentEnd work();
-  AgentEnd resumeAfterFailure();
-  AgentEnd refuseBeforeChange(const std::string& why);
-  AgentEnd fail(const std::string& why);
-  AgentEnd rollBackAndEnd(const std::string& why);
-  AgentEnd restart();
-  AgentEnd stay();
-
-  std::string verify();
-  std::string takeDefault();
-  std::string keepOldSystemOrFormat();
-  std::string apply();
-  std::string writeBoot();
-  void finish();
-  std::string rollBack();
-  bool openBootStore();
-  bool oldSystemGone() const;
-
-  bool save();
-  bool record(AgentStep step);
-  std::string storeFile(std::string_view name) const;
-  void findTargetAndBoot();
-
-  void begin(AgentStage stage);
-  void complete(AgentStage stage);
-  void showPercent(int percent);
-  void show() const;
-
-  const AgentSetup& setup_;
-  AgentStatus status_;
-  std::string token_;
-  ReinstallPlan plan_;
-  AgentProgress progress_;
-  char store_ = 0, target_ = 0, boot_ = 0;
-  std::string volumeRefusal_;  // why the target or boot volume was not found
-  std::optional<char> esp_;
-  std::string bcd_;  // the boot store, once open
-  bool storeKnown_ = false;
-};
+}  // namespace
 
 AgentEnd AgentRun::go() {
   begin(AgentStage::findVolumes);
@@ -101,8 +44,10 @@ AgentEnd AgentRun::go() {
   progress_ = loadProgress(storeFile(agentStateName));
   const auto plan = parsePlan(readWholeFile(storeFile(planFileName)).value_or(""));
   std::string planRefusal;
-  if (!plan) planRefusal = "无法读取重装计划 " + storeFile(planFileName);
-  else if (plan->token != token_) planRefusal = "重装计划与本次重装不符";
+  if (!plan)
+    planRefusal = "无法读取重装计划 " + storeFile(planFileName);
+  else if (plan->token != token_)
+    planRefusal = "重装计划与本次重装不符";
   if (!planRefusal.empty()) {
     if (progress_.step == AgentStep::none) return refuseBeforeChange(planRefusal);
     // Without the plan nothing can be put back safely: the screen says so and stays.
@@ -184,8 +129,7 @@ void AgentRun::findTargetAndBoot() {
 }
 
 std::string AgentRun::verify() {
-  if (plan_.cleanInstall && store_ == target_)
-    return "系统映像所在的分区就是要格式化的系统分区，不能全新安装";
+  if (plan_.cleanInstall && store_ == target_) return "系统映像所在的分区就是要格式化的系统分区，不能全新安装";
   // A format would take the boot manager and its store with it: a power cut then starts nothing.
   if (plan_.cleanInstall && plan_.firmware == Firmware::bios && boot_ == target_)
     return "启动分区就是要格式化的系统分区，不能全新安装";
@@ -236,8 +180,9 @@ std::string AgentRun::keepOldSystemOrFormat() {
     if (!runConsoleProgram(format).succeeded()) return "格式化系统分区失败";
     // The marker went with the format; a start after a power cut looks for it again.
     const std::string marker = driveOf(target_) + markerFileName(VolumeRole::target);
-    logLine(writeWholeFile(marker, markerText(token_)) ? "marker written again after the format: " + marker
-                                                       : "could not write the marker again after the format: " + marker);
+    logLine(writeWholeFile(marker, markerText(token_))
+                ? "marker written again after the format: " + marker
+                : "could not write the marker again after the format: " + marker);
     return {};
   }
   if (progress_.oldSystemFolder.empty()) {
@@ -257,8 +202,7 @@ std::string AgentRun::keepOldSystemOrFormat() {
 std::string AgentRun::apply() {
   const std::string image = store_ == target_ ? imageAfterMove(store_, plan_.image, progress_.oldSystemFolder)
                                               : driveOf(store_) + plan_.image;
-  if (!applyImage(image, plan_.index, target_, [this](int p) { showPercent(p); }))
-    return "DISM 释放系统映像失败";
+  if (!applyImage(image, plan_.index, target_, [this](int p) { showPercent(p); })) return "DISM 释放系统映像失败";
   return {};
 }
 
@@ -274,103 +218,6 @@ void AgentRun::finish() {
   for (const std::string& entry : {plan_.entry, plan_.ramdiskOptions})
     if (!deleteBootEntry(bcd_, entry)) logLine("could not delete the boot entry " + entry);
   if (!record(AgentStep::done)) logLine("the last step could not be recorded");
-}
-
-AgentEnd AgentRun::fail(const std::string& why) {
-  logLine("failed: " + why);
-  if (status_.mark(status_.current) == StageMark::running) status_.marks[static_cast<std::size_t>(status_.current)] = StageMark::failed;
-  status_.failure = why;
-  progress_.failed = true;
-  progress_.reason = why;
-  save();
-  return rollBackAndEnd(why);
-}
-
-AgentEnd AgentRun::rollBackAndEnd(const std::string& why) {
-  const std::string trouble = rollBack();
-  if (trouble.empty()) {
-    progress_.rolledBack = true;
-    progress_.reason = why;
-    save();
-    logLine("rolled back: the old system is as it was");
-    status_.failure = why + "；已恢复原来的系统";
-    return restart();
-  }
-  logLine("rollback failed: " + trouble);
-  progress_.reason = why + std::string(rollbackFailedMark) + trouble;
-  save();
-  status_.failure = progress_.reason;
-  return stay();
-}
-
-bool AgentRun::oldSystemGone() const {
-  if (!plan_.cleanInstall || progress_.step < AgentStep::defaultSet) return false;
-  return progress_.step >= AgentStep::oldSystemKept || !target_ || !folderExists(driveOf(target_) + "\\Windows");
-}
-
-std::string AgentRun::rollBack() {
-  if (oldSystemGone()) return "系统分区已格式化，原系统无法恢复";
-  if (!progress_.oldSystemFolder.empty()) {
-    if (!target_) return "找不到系统分区";
-    const std::string trouble = putOldSystemBack(target_, progress_.oldSystemFolder, discardFolder);
-    if (!trouble.empty()) return trouble;
-  }
-  if (progress_.step < AgentStep::verified) return {};
-  if (!openBootStore()) return "无法打开启动配置";
-  if (!progress_.previousDefault.empty()) {
-    if (!setBootDefault(bcd_, progress_.previousDefault)) return "无法恢复原来的默认启动项";
-    logLine("boot manager default restored to " + progress_.previousDefault);
-  }
-  for (const std::string& entry : {plan_.entry, plan_.ramdiskOptions})
-    if (!deleteBootEntry(bcd_, entry)) logLine("could not delete the boot entry " + entry);
-  return {};
-}
-
-AgentEnd AgentRun::resumeAfterFailure() {
-  std::string why = progress_.reason;
-  if (const auto mark = why.find(rollbackFailedMark); mark != std::string::npos) why.erase(mark);
-  status_.failure = why;
-  ++progress_.attempts;
-  save();
-  if (progress_.attempts > agentAttemptsBound) {
-    status_.failure = progress_.reason;
-    return stay();
-  }
-  if (progress_.rolledBack) return restart();
-  findTargetAndBoot();
-  return rollBackAndEnd(why);
-}
-
-AgentEnd AgentRun::refuseBeforeChange(const std::string& why) {
-  logLine("refused before any change: " + why);
-  status_.marks[static_cast<std::size_t>(status_.current)] = StageMark::failed;
-  status_.failure = why;
-  if (storeKnown_) {
-    progress_.failed = true;
-    progress_.reason = why;
-    save();
-  }
-  return restart();
-}
-
-AgentEnd AgentRun::restart() {
-  if (esp_) unmountEfiPartition(*esp_);
-  esp_.reset();
-  status_.restarting = true;
-  show();
-  if (runConsoleProgram("wpeutil reboot").succeeded()) return AgentEnd::restarted;
-  logLine("the restart was refused");
-  status_.restarting = false;
-  if (status_.failure.empty()) status_.failure = "无法自动重新启动，请手动重新启动计算机";
-  show();
-  return AgentEnd::restartFailed;
-}
-
-AgentEnd AgentRun::stay() {
-  logLine("the agent stays on its screen and does not restart");
-  status_.staysForHelp = true;
-  show();
-  return AgentEnd::staysForHelp;
 }
 
 bool AgentRun::save() { return saveProgress(storeFile(agentStateName), progress_); }
@@ -409,8 +256,6 @@ void AgentRun::showPercent(int percent) {
 void AgentRun::show() const {
   if (setup_.report) setup_.report(status_);
 }
-
-}  // namespace
 
 AgentEnd runAgent(const AgentSetup& setup) { return AgentRun(setup).go(); }
 

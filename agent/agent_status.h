@@ -16,12 +16,12 @@ enum class StageMark { pending, running, done, failed };
 struct AgentStatus {
   std::array<StageMark, agentStageCount> marks{};
   AgentStage current = AgentStage::findVolumes;
-  int percent = -1;         // of the running stage, 0 to 100; -1 when it shows none
-  std::string edition;      // what is being installed, once the plan is read
+  int percent = -1;     // of the running stage, 0 to 100; -1 when it shows none
+  std::string edition;  // what is being installed, once the plan is read
   bool cleanInstall = false;
-  std::string failure;      // what went wrong, for the user; empty while all is well
-  std::string logPath;      // where the log is, shown with a failure
-  bool restarting = false;  // the machine is being restarted
+  std::string failure;        // what went wrong, for the user; empty while all is well
+  std::string logPath;        // where the log is, shown with a failure
+  bool restarting = false;    // the machine is being restarted
   bool staysForHelp = false;  // the agent does not restart: the screen stays as it is
 
   StageMark mark(AgentStage stage) const { return marks[static_cast<std::size_t>(stage)]; }

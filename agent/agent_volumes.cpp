@@ -11,9 +11,12 @@ namespace {
 
 std::string_view roleName(VolumeRole role) {
   switch (role) {
-    case VolumeRole::store: return "存放映像的分区";
-    case VolumeRole::target: return "要安装系统的分区";
-    case VolumeRole::boot: return "启动分区";
+    case VolumeRole::store:
+      return "存放映像的分区";
+    case VolumeRole::target:
+      return "要安装系统的分区";
+    case VolumeRole::boot:
+      return "启动分区";
   }
   return {};
 }
@@ -30,8 +33,10 @@ MarkedVolume findMarkedVolume(VolumeRole role, std::string_view token) {
   for (const char letter : logicalDriveLetters()) {
     const auto text = readWholeFile(driveOf(letter) + markerFileName(role));
     if (!text) continue;
-    if (tokenOfMarker(*text) == token) matching.push_back(letter);
-    else otherToken = true;
+    if (tokenOfMarker(*text) == token)
+      matching.push_back(letter);
+    else
+      otherToken = true;
   }
   MarkedVolume found;
   if (matching.size() == 1) {

@@ -21,8 +21,7 @@ std::string applyCommandLine(std::string_view imagePath, int index, char target)
 }
 
 int lastPercent(std::string_view output) {
-  for (auto sign = output.rfind('%'); sign != std::string_view::npos && sign > 0;
-       sign = output.rfind('%', sign - 1)) {
+  for (auto sign = output.rfind('%'); sign != std::string_view::npos && sign > 0; sign = output.rfind('%', sign - 1)) {
     std::size_t start = sign;
     while (start > 0 && (isDigit(output[start - 1]) || output[start - 1] == '.')) --start;
     const std::string_view number = output.substr(start, sign - start);
@@ -37,12 +36,13 @@ int lastPercent(std::string_view output) {
 bool applyImage(std::string_view imagePath, int index, char target, const std::function<void(int)>& percent) {
   std::string tail;
   int shown = -1;
-  const ProgramRun run = runConsoleProgramWatched(applyCommandLine(imagePath, index, target), [&](std::string_view piece) {
-    tail.append(piece);
-    if (tail.size() > tailBound) tail.erase(0, tail.size() - tailBound);
-    const int now = lastPercent(tail);
-    if (now >= 0 && now != shown && percent) percent(shown = now);
-  });
+  const ProgramRun run =
+      runConsoleProgramWatched(applyCommandLine(imagePath, index, target), [&](std::string_view piece) {
+        tail.append(piece);
+        if (tail.size() > tailBound) tail.erase(0, tail.size() - tailBound);
+        const int now = lastPercent(tail);
+        if (now >= 0 && now != shown && percent) percent(shown = now);
+      });
   if (!run.succeeded()) {
     const std::string& out = run.output;
     // Console output comes in the code page of a Chinese system; a cut-off character becomes U+FFFD.

@@ -50,13 +50,14 @@ std::string checkImage(std::string_view imagePath, const ReinstallPlan& plan, co
   const auto size = fileSize(path);
   if (!size) return refused("找不到系统映像 " + path, "no image at " + path);
   if (*size != plan.imageBytes)
-    return refused("系统映像的大小不对（" + std::to_string(*size) + " 字节，应为 " + std::to_string(plan.imageBytes) + " 字节）",
-                   "image " + path + " holds " + std::to_string(*size) + " bytes, not " + std::to_string(plan.imageBytes));
+    return refused(
+        "系统映像的大小不对（" + std::to_string(*size) + " 字节，应为 " + std::to_string(plan.imageBytes) + " 字节）",
+        "image " + path + " holds " + std::to_string(*size) + " bytes, not " + std::to_string(plan.imageBytes));
   const std::string digest = digestOf(path, *size, percent);
   if (digest != plan.imageSha256)
-    return refused("系统映像已损坏（SHA-256 校验不符）",
-                   "image " + path + " SHA-256 " + (digest.empty() ? "unreadable" : digest) + ", expected " +
-                       plan.imageSha256);
+    return refused(
+        "系统映像已损坏（SHA-256 校验不符）",
+        "image " + path + " SHA-256 " + (digest.empty() ? "unreadable" : digest) + ", expected " + plan.imageSha256);
   if (!holdsEdition(path, *size, plan.index))
     return refused("系统映像中没有所选的版本（索引 " + std::to_string(plan.index) + "）",
                    "image " + path + " has no index " + std::to_string(plan.index));
@@ -68,7 +69,8 @@ std::string checkImage(std::string_view imagePath, const ReinstallPlan& plan, co
 std::string checkRoom(char target, const ReinstallPlan& plan) {
   const auto free = freeSpaceBytes(target);
   const std::uint64_t needed = plan.editionBytes + targetReserveBytes;
-  if (!free) return refused("无法读取 " + driveOf(target) + " 的可用空间", "free space of " + driveOf(target) + " unreadable");
+  if (!free)
+    return refused("无法读取 " + driveOf(target) + " 的可用空间", "free space of " + driveOf(target) + " unreadable");
   if (*free < needed)
     return refused("系统分区 " + driveOf(target) + " 空间不足（需要 " + std::to_string(needed >> 20) + " MB，可用 " +
                        std::to_string(*free >> 20) + " MB）",

@@ -38,20 +38,28 @@ int write(HDC dc, const std::string& utf8, RECT box, HFONT font, COLORREF colour
 
 const char* markText(StageMark mark) {
   switch (mark) {
-    case StageMark::done: return "√";
-    case StageMark::running: return "→";
-    case StageMark::failed: return "×";
-    case StageMark::pending: break;
+    case StageMark::done:
+      return "√";
+    case StageMark::running:
+      return "→";
+    case StageMark::failed:
+      return "×";
+    case StageMark::pending:
+      break;
   }
   return "○";
 }
 
 COLORREF markColour(StageMark mark) {
   switch (mark) {
-    case StageMark::done: return good;
-    case StageMark::running: return text;
-    case StageMark::failed: return bad;
-    case StageMark::pending: break;
+    case StageMark::done:
+      return good;
+    case StageMark::running:
+      return text;
+    case StageMark::failed:
+      return bad;
+    case StageMark::pending:
+      break;
   }
   return dim;
 }
@@ -83,8 +91,8 @@ void paintOn(HDC dc, const RECT& area, const AgentStatus& status) {
     const auto stage = static_cast<AgentStage>(i);
     const StageMark mark = status.marks[i];
     write(dc, markText(mark), {left, y, left + unit * 2, y + unit * 2}, body.get(), markColour(mark));
-    write(dc, std::string(stageTitle(stage, status.cleanInstall)), {left + unit * 2, y, right, y + unit * 2}, body.get(),
-          mark == StageMark::pending ? dim : text);
+    write(dc, std::string(stageTitle(stage, status.cleanInstall)), {left + unit * 2, y, right, y + unit * 2},
+          body.get(), mark == StageMark::pending ? dim : text);
     y += unit * 2;
     if (mark == StageMark::running && status.percent >= 0) {
       paintBar(dc, {left + unit * 2, y + unit / 4, right - unit * 8, y + unit}, status.percent, small.get());

@@ -2,6 +2,7 @@
 // comdlg32, which programs that ask only the other questions about files (the recovery
 // environment's agent) need not load.
 #include <windows.h>
+// after windows.h, which it needs
 #include <commdlg.h>
 
 #include "platform/files.h"

@@ -30,7 +30,8 @@ bool removeContents(const std::wstring& folder) {
 }
 
 bool removeEntry(const std::wstring& path, DWORD attributes) {
-  if (attributes & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(path.c_str(), attributes & ~DWORD(FILE_ATTRIBUTE_READONLY));
+  if (attributes & FILE_ATTRIBUTE_READONLY)
+    SetFileAttributesW(path.c_str(), attributes & ~DWORD(FILE_ATTRIBUTE_READONLY));
   const bool folder = attributes & FILE_ATTRIBUTE_DIRECTORY;
   // A link to a folder is removed as an empty folder: the link goes, what it points at stays.
   if (folder && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) removeContents(path);

@@ -56,7 +56,8 @@ void runHost(const std::wstring& program, std::wstring commandLine) {
   STARTUPINFOW start{};
   start.cb = sizeof start;
   PROCESS_INFORMATION started{};
-  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &started))
+  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start,
+                      &started))
     return;
   starsail::win32::UniqueHandle process(started.hProcess), thread(started.hThread);
   WaitForSingleObject(process.get(), 30000);

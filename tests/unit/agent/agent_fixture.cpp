@@ -54,13 +54,16 @@ void AgentFixture::SetUp() {
 
   m.consolePrograms["mountvol"] = [](const std::string& line) {
     const auto letter = fake::machine().root / std::string(1, letterIn(line));
-    if (line.ends_with(" /s")) std::filesystem::rename(fake::letterlessPath(0, 1, ""), letter);
-    else std::filesystem::rename(letter, fake::letterlessPath(0, 1, ""));
+    if (line.ends_with(" /s"))
+      std::filesystem::rename(fake::letterlessPath(0, 1, ""), letter);
+    else
+      std::filesystem::rename(letter, fake::letterlessPath(0, 1, ""));
     return std::string();
   };
   m.consolePrograms["bcdedit"] = [this](const std::string& line) {
     if (line.ends_with(" /enum {bootmgr} /v"))
-      return "Windows 启动管理器\r\n--------------------\r\n标识符                  {9dea862c-5cdd-4e70-acc1-f32b344d479f}\r\n"
+      return "Windows 启动管理器\r\n--------------------\r\n标识符                  "
+             "{9dea862c-5cdd-4e70-acc1-f32b344d479f}\r\n"
              "device                  partition=\\Device\\HarddiskVolume1\r\ndefault                 " +
              bcdDefault + "\r\ndisplayorder            " + bcdDefault + "\r\n";
     if (const auto at = line.find(" /default "); at != std::string::npos) bcdDefault = line.substr(at + 10);
@@ -71,11 +74,12 @@ void AgentFixture::SetUp() {
                              "E:\\Program Files\\Common Files\\new.txt", "E:\\ProgramData\\new.txt"})
       writeFile(file, "new windows");
     if (duringApply) duringApply(line);
-    return std::string("Deployment Image Servicing and Management tool\r\nVersion: 10.0.22621.1\r\n\r\nApplying image\r\n"
-                       "[==                         4.0%                           ]\r"
-                       "[==============            55.5%                           ]\r"
-                       "[==========================100.0%==========================]\r\n"
-                       "The operation completed successfully.\r\n");
+    return std::string(
+        "Deployment Image Servicing and Management tool\r\nVersion: 10.0.22621.1\r\n\r\nApplying image\r\n"
+        "[==                         4.0%                           ]\r"
+        "[==============            55.5%                           ]\r"
+        "[==========================100.0%==========================]\r\n"
+        "The operation completed successfully.\r\n");
   };
   m.exitCodes["dism"] = [this](const std::string&) { return dismExit; };
   for (const char* name : {"bcdboot", "format", "wpeutil"})

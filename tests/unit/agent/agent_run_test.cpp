@@ -30,8 +30,8 @@ void expectNewSystemWithOldKept(const std::string& oldFolder = "\\Windows.old") 
 }
 
 void expectOldSystemInPlace() {
-  for (const char* file : {"E:\\Windows\\System32\\old.txt", "E:\\Users\\me\\doc.txt", "E:\\Program Files\\App\\app.exe",
-                           "E:\\ProgramData\\settings.ini"})
+  for (const char* file : {"E:\\Windows\\System32\\old.txt", "E:\\Users\\me\\doc.txt",
+                           "E:\\Program Files\\App\\app.exe", "E:\\ProgramData\\settings.ini"})
     EXPECT_TRUE(exists(file)) << file;
   EXPECT_FALSE(exists("E:\\Windows\\System32\\new.txt"));
   EXPECT_FALSE(exists("E:\\Users\\Default"));
@@ -63,8 +63,9 @@ TEST_F(AgentRunTest, AFullRunOnUefiFindsItsVolumesKeepsTheOldSystemAndRestarts) 
                           [](const AgentStatus& s) { return s.current == AgentStage::verify && s.percent == 100; }));
 
   const std::string log = fileText("F:\\StarSail\\modern\\agent.log");
-  for (const char* line : {"volume found: \\starsail-target.marker", "verified", "moved E:\\Windows to E:\\Windows.old\\Windows",
-                           "exit code 0: dism /Apply-Image", "step bootWritten recorded", "run: wpeutil reboot"})
+  for (const char* line :
+       {"volume found: \\starsail-target.marker", "verified", "moved E:\\Windows to E:\\Windows.old\\Windows",
+        "exit code 0: dism /Apply-Image", "step bootWritten recorded", "run: wpeutil reboot"})
     EXPECT_NE(log.find(line), std::string::npos) << line;
 }
 
@@ -75,10 +76,11 @@ TEST_F(AgentRunTest, OnBiosTheBootVolumeIsFoundByItsMarkerAndItsStoreEdited) {
   writeFile("E:\\Boot\\BCD", "bcd");
   EXPECT_EQ(runAgentOnce(), AgentEnd::restarted);
   const std::string bcd = "bcdedit /store E:\\Boot\\BCD ";
-  EXPECT_EQ(commands(), (std::vector<std::string>{bcd + "/enum {bootmgr} /v", bcd + "/default " + ourEntry,
-                                                  "dism /Apply-Image /ImageFile:\"F:\\StarSail\\Win11.wim\" /Index:2 /ApplyDir:E:\\",
-                                                  "bcdboot E:\\Windows /s E: /f BIOS", bcd + "/delete " + ourEntry,
-                                                  bcd + "/delete " + ourOptions, "wpeutil reboot"}));
+  EXPECT_EQ(commands(), (std::vector<std::string>{
+                            bcd + "/enum {bootmgr} /v", bcd + "/default " + ourEntry,
+                            "dism /Apply-Image /ImageFile:\"F:\\StarSail\\Win11.wim\" /Index:2 /ApplyDir:E:\\",
+                            "bcdboot E:\\Windows /s E: /f BIOS", bcd + "/delete " + ourEntry,
+                            bcd + "/delete " + ourOptions, "wpeutil reboot"}));
   expectNewSystemWithOldKept();
 }
 
@@ -88,7 +90,8 @@ TEST_F(AgentRunTest, AnImageUnderUsersIsAppliedFromUnderWindowsOldAfterTheMove) 
   writeMarker('E', VolumeRole::store);
   std::filesystem::rename(fake::hostPath("F:\\StarSail"), fake::hostPath("E:\\StarSail"));
   placeImage('E', "\\Users\\me\\Downloads\\Win11.wim");
-  std::filesystem::rename(fake::hostPath("F:\\StarSail\\modern\\plan.ini"), fake::hostPath("E:\\StarSail\\modern\\plan.ini"));
+  std::filesystem::rename(fake::hostPath("F:\\StarSail\\modern\\plan.ini"),
+                          fake::hostPath("E:\\StarSail\\modern\\plan.ini"));
   EXPECT_EQ(runAgentOnce(), AgentEnd::restarted);
   EXPECT_EQ(commands(), uefiRunCommands("E:\\Windows.old\\Users\\me\\Downloads\\Win11.wim"));
   EXPECT_EQ(parseProgress(fileText("E:\\StarSail\\modern\\agent.state")).step, AgentStep::done);
@@ -134,7 +137,8 @@ TEST_F(AgentRunTest, EveryRefusalComesBeforeAnythingChanges) {
          f.writeFile("F:\\StarSail\\Win11.wim", bytes);
        },
        "SHA-256"},
-      {"wrong size", [](AgentFixture& f) { f.writeFile("F:\\StarSail\\Win11.wim", f.fileText("F:\\StarSail\\Win11.wim") + "x"); },
+      {"wrong size",
+       [](AgentFixture& f) { f.writeFile("F:\\StarSail\\Win11.wim", f.fileText("F:\\StarSail\\Win11.wim") + "x"); },
        "大小不对"},
       {"missing image", [](AgentFixture&) { std::filesystem::remove(fake::hostPath("F:\\StarSail\\Win11.wim")); },
        "找不到系统映像"},
@@ -145,7 +149,8 @@ TEST_F(AgentRunTest, EveryRefusalComesBeforeAnythingChanges) {
        },
        "索引 3"},
       {"no room", [](AgentFixture&) { fake::machine().drives['E'].freeBytes = std::uint64_t(11) << 30; }, "空间不足"},
-      {"target marker missing", [](AgentFixture&) { std::filesystem::remove(fake::hostPath("E:\\starsail-target.marker")); },
+      {"target marker missing",
+       [](AgentFixture&) { std::filesystem::remove(fake::hostPath("E:\\starsail-target.marker")); },
        "找不到要安装系统的分区的标记文件"},
       {"two targets with the same token",
        [](AgentFixture& f) {
@@ -154,7 +159,8 @@ TEST_F(AgentRunTest, EveryRefusalComesBeforeAnythingChanges) {
        },
        "有多个分区带有同一标记"},
       {"a target marker of another staging",
-       [](AgentFixture& f) { f.writeMarker('E', VolumeRole::target, "ffffffffffffffffffffffffffffffff"); }, "标记文件与本次重装不符"},
+       [](AgentFixture& f) { f.writeMarker('E', VolumeRole::target, "ffffffffffffffffffffffffffffffff"); },
+       "标记文件与本次重装不符"},
       {"a plan of another staging",
        [](AgentFixture& f) {
          f.plan.token = "ffffffffffffffffffffffffffffffff";
@@ -181,7 +187,8 @@ TEST_F(AgentRunTest, EveryRefusalComesBeforeAnythingChanges) {
     EXPECT_EQ(runAgentOnce(), AgentEnd::restarted);
     const auto calls = commands();
     EXPECT_FALSE(ran(calls, "dism") || ran(calls, "format") || ran(calls, "bcdboot"));
-    EXPECT_FALSE(std::any_of(calls.begin(), calls.end(), [](const std::string& l) { return l.find("/default") != std::string::npos; }));
+    EXPECT_FALSE(std::any_of(calls.begin(), calls.end(),
+                             [](const std::string& l) { return l.find("/default") != std::string::npos; }));
     EXPECT_EQ(calls.back(), "wpeutil reboot");
     EXPECT_FALSE(espMounted());
     EXPECT_EQ(bcdDefault, windowsEntry);
@@ -217,9 +224,11 @@ TEST_F(AgentRunTest, APowerCutAnywhereIsResumedToTheEnd) {
     };
   };
   const Cut cuts[] = {
-      {"verifying", [](AgentFixture& f) {
-         EXPECT_THROW(f.runCutAt([](const AgentStatus& s) { return s.current == AgentStage::verify && s.percent >= 0; }),
-                      PowerCut);
+      {"verifying",
+       [](AgentFixture& f) {
+         EXPECT_THROW(
+             f.runCutAt([](const AgentStatus& s) { return s.current == AgentStage::verify && s.percent >= 0; }),
+             PowerCut);
        }},
       {"after verified", atStage(AgentStage::takeDefault)},
       {"after the default changed, before it was recorded",
