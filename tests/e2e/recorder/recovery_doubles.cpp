@@ -51,7 +51,7 @@ std::wstring environment(const wchar_t* name) {
   return length && length < 1024 ? value : L"";
 }
 
-// Runs a program of the host (Wine starts Unix programs too) and waits for it.
+// Starts a program of the host (Wine starts Unix programs too).
 void runHost(const std::wstring& program, std::wstring commandLine) {
   STARTUPINFOW start{};
   start.cb = sizeof start;
@@ -63,6 +63,15 @@ void runHost(const std::wstring& program, std::wstring commandLine) {
   WaitForSingleObject(process.get(), 30000);
 }
 
+// Wine starts a Unix program detached: its end is not the process handle's. What it did is
+// seen on the drive itself, within a bound.
+void waitUntilDrive(const std::wstring& root, bool present) {
+  for (int look = 0; look < 500; ++look) {
+    if ((GetFileAttributesW(root.c_str()) != INVALID_FILE_ATTRIBUTES) == present) return;
+    Sleep(20);
+  }
+}
+
 // "mountvol Y: /s" links the prefix's drive y: to the folder the scenario named in
 // RECORDER_ESP (a host path); "mountvol Y: /d" removes the link.
 void mountVolume(const std::wstring& commandLine) {
@@ -71,10 +80,13 @@ void mountVolume(const std::wstring& commandLine) {
   std::wstring letter(1, commandLine[at + 1]);
   CharLowerW(letter.data());
   const std::wstring link = environment(L"WINEPREFIX") + L"/dosdevices/" + letter + L":";
-  if (commandLine.ends_with(L" /s"))
+  if (commandLine.ends_with(L" /s")) {
     runHost(L"Z:\\bin\\ln", L"ln -sfn \"" + environment(L"RECORDER_ESP") + L"\" \"" + link + L"\"");
-  else if (commandLine.ends_with(L" /d"))
+    waitUntilDrive(letter + L":\\", true);
+  } else if (commandLine.ends_with(L" /d")) {
     runHost(L"Z:\\bin\\rm", L"rm -f \"" + link + L"\"");
+    waitUntilDrive(letter + L":\\", false);
+  }
 }
 
 }  // namespace
