@@ -61,6 +61,15 @@ bool removeFile(std::string_view path);
 // Removes a folder that holds nothing; true when it is gone afterwards.
 bool removeEmptyFolder(std::string_view path);
 
+// Renames a folder (or file) to a new name on the same volume, at once: nothing is copied, and
+// nothing that exists under the new name is replaced. True when it was moved.
+bool moveFolder(std::string_view from, std::string_view to);
+
+// Removes a folder with everything in it. A link inside it (a junction, a symbolic link) is
+// removed itself, never followed, so nothing outside the folder is touched; read-only files go
+// too. True when the folder is gone afterwards (or never existed).
+bool removeFolderTree(std::string_view path);
+
 // The path of an existing file or folder in the short 8.3 form the file system keeps beside a
 // long name (GetShortPathName); nothing when it keeps none or the path does not exist.
 std::optional<std::string> shortPathName(std::string_view path);

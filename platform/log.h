@@ -12,8 +12,13 @@ namespace starsail {
 // Appends one line (line breaks inside it are replaced by blanks).
 void logLine(std::string_view text);
 
-// programFolder() + "\StarSail.log"
+// programFolder() + "\StarSail.log", or the file logTo named.
 std::string logFilePath();
+
+// From now on the log goes to this file (its rolled-over copy beside it, ".old.log"); empty
+// goes back to the one beside the program. A program that runs from a disk in memory (the
+// recovery environment's agent) keeps its log on a real volume so it outlives the restart.
+void logTo(std::string_view path);
 
 // The size past which the log is rolled over to the old file.
 inline constexpr std::size_t logSizeBound = 1024 * 1024;

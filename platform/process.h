@@ -1,5 +1,6 @@
 // Starting programs, capturing console output, restarting the machine.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,10 @@ struct ProgramRun {
 
 // Runs a console program as ConsoleRunner does and reports its exit code with its output.
 ProgramRun runConsoleProgram(std::string_view commandLine);
+
+// Runs a console program as runConsoleProgram does, and hands what it writes to `watch` as it
+// comes (in pieces of any size, in order), so a long run can show its progress.
+ProgramRun runConsoleProgramWatched(std::string_view commandLine, const std::function<void(std::string_view)>& watch);
 
 // Starts a command line hidden or shown normally, blocks (processing no messages) until it ends
 // and gives its exit code; nothing when the program could not be started.

@@ -12,6 +12,7 @@ namespace starsail {
 namespace {
 
 std::mutex logLock;
+std::string chosenLogFile;  // guarded by logLock
 
 std::string timeStamp() {
   const LocalTime t = localTime();
@@ -21,18 +22,35 @@ std::string timeStamp() {
   return text;
 }
 
+std::string logFilePathLocked() { return chosenLogFile.empty() ? programFolder() + "\\StarSail.log" : chosenLogFile; }
+
+// "x\agent.log" rolls over to "x\agent.old.log".
+std::string rolledOverPath(const std::string& path) {
+  const auto dot = path.find_last_of('.');
+  const auto slash = path.find_last_of('\\');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ".old";
+  return path.substr(0, dot) + ".old" + path.substr(dot);
+}
+
 }  // namespace
 
-std::string logFilePath() { return programFolder() + "\\StarSail.log"; }
+std::string logFilePath() {
+  const std::lock_guard guard(logLock);
+  return logFilePathLocked();
+}
+
+void logTo(std::string_view path) {
+  const std::lock_guard guard(logLock);
+  chosenLogFile = std::string(path);
+}
 
 void logLine(std::string_view text) {
   std::string line = timeStamp() + " ";
   for (char c : text) line += (c == '\r' || c == '\n') ? ' ' : c;
   line += "\r\n";
   const std::lock_guard guard(logLock);
-  const std::string path = logFilePath();
-  if (fileSize(path).value_or(0) + line.size() > logSizeBound)
-    moveFileReplacing(path, programFolder() + "\\StarSail.old.log");
+  const std::string path = logFilePathLocked();
+  if (fileSize(path).value_or(0) + line.size() > logSizeBound) moveFileReplacing(path, rolledOverPath(path));
   appendToFile(path, line);
 }
 

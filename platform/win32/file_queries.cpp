@@ -1,6 +1,5 @@
 // Questions about files and folders.
 #include <windows.h>
-#include <commdlg.h>
 #include <shlwapi.h>
 
 
@@ -52,12 +51,6 @@ std::optional<std::string> shortPathName(std::string_view path) {
   if (written == 0 || written >= needed) return std::nullopt;
   shortPath.resize(written);
   return win32::narrow(shortPath);
-}
-
-std::string fileTitleOf(std::string_view path) {
-  wchar_t title[256] = {};
-  if (GetFileTitleW(win32::wide(path).c_str(), title, 256) != 0) return {};
-  return win32::narrow(title);
 }
 
 }  // namespace starsail

@@ -14,7 +14,17 @@ namespace {
 
 // Reads until the program has ended. The pipe's end of file is no use for that: a program may
 // leave a process behind that inherited the write end and keeps it open.
-void readWhileRunning(win32::PipeReader& reader, HANDLE process, std::string& out, bool& reading) {
+// `watch` is shown every piece as it is appended to `out`.
+using Watch = std::function<void(std::string_view)>;
+
+bool finishAndWatch(win32::PipeReader& reader, std::string& out, const Watch& watch) {
+  const std::size_t before = out.size();
+  const bool more = reader.finish(out);
+  if (watch && out.size() > before) watch(std::string_view(out).substr(before));
+  return more;
+}
+
+void readWhileRunning(win32::PipeReader& reader, HANDLE process, std::string& out, bool& reading, const Watch& watch) {
   win32::MessagePumpingWait waiter;
   for (;;) {
     HANDLE handles[2];
@@ -23,22 +33,24 @@ void readWhileRunning(win32::PipeReader& reader, HANDLE process, std::string& ou
     handles[count++] = process;
     const auto signalled = waiter.wait(handles, count);
     if (!signalled || handles[*signalled] == process) return;
-    reading = reader.finish(out) && reader.begin();
+    reading = finishAndWatch(reader, out, watch) && reader.begin();
   }
 }
 
 // The program has ended, so whatever it wrote is in the pipe already: take that, and stop at
 // the first moment nothing is waiting, whoever else still holds the write end.
-void readWhatIsLeft(win32::PipeReader& reader, std::string& out, bool reading) {
+void readWhatIsLeft(win32::PipeReader& reader, std::string& out, bool reading, const Watch& watch) {
   while (reading) {
     const bool done = WaitForSingleObject(reader.event(), 0) == WAIT_OBJECT_0;
     if (!done) {
       if (!reader.hasUnreadBytes()) break;
       WaitForSingleObject(reader.event(), INFINITE);  // a read is in flight and bytes are there
     }
-    reading = reader.finish(out) && reader.begin();
+    reading = finishAndWatch(reader, out, watch) && reader.begin();
   }
+  const std::size_t before = out.size();
   reader.cancel(out);
+  if (watch && out.size() > before) watch(std::string_view(out).substr(before));
 }
 
 // The exit code of an ended program, logged; STILL_ACTIVE when it cannot be read, which no
@@ -56,7 +68,7 @@ unsigned long exitCodeOf(HANDLE process, std::string_view commandLine) {
 
 // Every run has its own pipe, reader and handles, so a run started from a window message
 // dispatched while another run waits does not disturb it.
-ProgramRun runConsoleProgram(std::string_view commandLine) {
+ProgramRun runConsoleProgramWatched(std::string_view commandLine, const Watch& watch) {
   logLine("run: " + std::string(commandLine));
   ProgramRun run;
   auto pipe = win32::createOutputPipe();
@@ -70,11 +82,13 @@ ProgramRun runConsoleProgram(std::string_view commandLine) {
   run.started = true;
   win32::PipeReader reader(pipe->read.get());
   bool reading = reader.begin();
-  readWhileRunning(reader, child->process.get(), run.output, reading);
-  readWhatIsLeft(reader, run.output, reading);
+  readWhileRunning(reader, child->process.get(), run.output, reading, watch);
+  readWhatIsLeft(reader, run.output, reading, watch);
   run.exitCode = exitCodeOf(child->process.get(), commandLine);
   return run;
 }
+
+ProgramRun runConsoleProgram(std::string_view commandLine) { return runConsoleProgramWatched(commandLine, nullptr); }
 
 std::string ConsoleRunner(std::string_view commandLine) { return runConsoleProgram(commandLine).output; }
 

@@ -177,3 +177,26 @@ std::string fileTitleOf(std::string_view path) {
 }
 
 }  // namespace starsail
+
+namespace starsail {
+
+// A rename on the fake volume: refused when the new name exists, the two are different drives,
+// or a write fault is set for the new name.
+bool moveFolder(std::string_view from, std::string_view to) {
+  const auto source = fake::hostPath(from), target = fake::hostPath(to);
+  const auto drive = [](std::string_view path) { return path.size() > 1 && path[1] == ':' ? std::toupper(path[0]) : 0; };
+  if (drive(from) != drive(to) || std::filesystem::exists(std::filesystem::symlink_status(target)) || faultOf(to))
+    return false;
+  std::error_code ec;
+  std::filesystem::rename(source, target, ec);
+  return !ec;
+}
+
+// remove_all removes a symbolic link itself and never what it points at, as the real one does.
+bool removeFolderTree(std::string_view path) {
+  std::error_code ec;
+  std::filesystem::remove_all(fake::hostPath(path), ec);
+  return !std::filesystem::exists(std::filesystem::symlink_status(fake::hostPath(path)));
+}
+
+}  // namespace starsail

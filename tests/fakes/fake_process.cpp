@@ -68,7 +68,9 @@ bool start(const std::string& commandLine, bool hidden, bool wait, std::function
 
 }  // namespace
 
-ProgramRun runConsoleProgram(std::string_view commandLine) {
+// The script's answer reaches the watcher line by line, as a program that prints its progress
+// as it goes would deliver it.
+ProgramRun runConsoleProgramWatched(std::string_view commandLine, const std::function<void(std::string_view)>& watch) {
   const std::string line(commandLine);
   logLine("run: " + line);
   auto& m = fake::machine();
@@ -85,9 +87,20 @@ ProgramRun runConsoleProgram(std::string_view commandLine) {
     script = it->second;
   }
   ProgramRun run{true, 0, script(line)};
+  if (watch) {
+    std::string_view rest = run.output;
+    while (!rest.empty()) {
+      const auto end = rest.find_first_of("\r\n");
+      const std::size_t length = end == std::string_view::npos ? rest.size() : end + 1;
+      watch(rest.substr(0, length));
+      rest.remove_prefix(length);
+    }
+  }
   run.exitCode = logEnd(name, line);
   return run;
 }
+
+ProgramRun runConsoleProgram(std::string_view commandLine) { return runConsoleProgramWatched(commandLine, nullptr); }
 
 std::string ConsoleRunner(std::string_view commandLine) { return runConsoleProgram(commandLine).output; }
 

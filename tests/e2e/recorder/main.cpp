@@ -1,13 +1,15 @@
-// A test double for the outside programs the hand-off starts (bcdedit, diskpart, ghost32,
-// attrib, dism, manage-bde, reagentc): appends its command line to C:\recorded-commands.txt and
-// changes nothing. As bcdedit.exe it answers /create as the BCD editor does, with the new
-// entry's identifier (another for a /device object, the ramdisk options), and /enum as if that
-// entry were the default of the store, and a Windows entry the default of the exported copy
-// (\Boot\BCD_). As dism.exe it empties the mount folder at an unmount, as DISM does, and at a
-// commit first records what the folder held (dism_double.h). A file C:\<name>.out holds what the
-// double prints (reagentc.exe.out: the recovery environment it reports). A program whose name
-// the environment variable RECORDER_FAIL holds ends with exit code 1, as a failed run does;
-// files at C:\ can hold a double and set its exit code (steering.h).
+// A test double for the outside programs the hand-off and the recovery environment's agent
+// start (bcdedit, diskpart, ghost32, attrib, dism, manage-bde, reagentc; in the recovery
+// environment dism, bcdboot, mountvol, format, wpeutil): appends its command line to
+// C:\recorded-commands.txt and changes nothing else (but for what recovery_doubles.h says). As
+// bcdedit.exe it answers /create as the BCD editor does, with the new entry's identifier
+// (another for a /device object, the ramdisk options), /enum {bootmgr} /v with a boot manager and
+// its default, and /enum as if that entry were the default of the store, and a Windows entry the
+// default of the exported copy (\Boot\BCD_). As dism.exe it empties the mount folder at an
+// unmount, as DISM does, and at a commit first records what the folder held (dism_double.h). A
+// file C:\<name>.out holds what the double prints (reagentc.exe.out: the recovery environment it
+// reports). A program whose name the environment variable RECORDER_FAIL holds ends with exit code
+// 1, as a failed run does; files at C:\ can hold a double and set its exit code (steering.h).
 #include <windows.h>
 
 #include <cstring>
@@ -16,6 +18,7 @@
 #include "platform/win32/handle.h"
 #include "platform/win32/wide.h"
 #include "dism_double.h"
+#include "recovery_doubles.h"
 #include "steering.h"
 
 namespace {
@@ -25,6 +28,10 @@ constexpr const char* createdAnswer = "The entry {5e3f2c1a-7b44-11ee-9c2d-0a1b2c
 constexpr const char* createdDeviceAnswer = "The entry {6d2a9b10-7b44-11ee-9c2d-0a1b2c3d4e5f} was successfully created.\r\n";
 constexpr const char* storeDefault =
     "Real-mode Boot Sector\r\n--------------------\r\nidentifier              {5e3f2c1a-7b44-11ee-9c2d-0a1b2c3d4e5f}\r\n";
+// What the recovery environment's agent reads of the boot manager before it takes its default.
+constexpr const char* bootManagerListing =
+    "Windows Boot Manager\r\n--------------------\r\nidentifier              {9dea862c-5cdd-4e70-acc1-f32b344d479f}\r\n"
+    "default                 {7a1e0c52-0b1d-11ee-8a6e-806e6f6e6963}\r\n";
 constexpr const char* exportedDefault =
     "Windows Boot Loader\r\n-------------------\r\nidentifier              {7a1e0c52-0b1d-11ee-8a6e-806e6f6e6963}\r\n";
 
@@ -79,12 +86,17 @@ int wmain() {
   const int exitCode = recorder::steeredExitCode(ownName(), toldToFail(ownName()) ? 1 : 0);
   if (exitCode != 0) return exitCode;
   printPreparedOutput(ownName());
-  if (ownName() == L"dism.exe") {
+  if (ownName() == L"dism.exe" && commandLine.find(L"/Unmount-") != std::wstring::npos) {
     if (commandLine.find(L"/Commit") != std::wstring::npos) append(recorder::mountedFiles(commandLine));
     recorder::emptyMountFolder(commandLine);
     return 0;
   }
+  if (recorder::actAsRecoveryProgram(ownName(), commandLine)) return 0;
   if (ownName() != L"bcdedit.exe") return 0;
+  if (commandLine.ends_with(L" /enum {bootmgr} /v")) {
+    print(bootManagerListing);
+    return 0;
+  }
   if (commandLine.find(L" /create /device ") != std::wstring::npos) print(createdDeviceAnswer);
   else if (commandLine.find(L" /create ") != std::wstring::npos) print(createdAnswer);
   if (commandLine.find(L" /enum ") != std::wstring::npos)

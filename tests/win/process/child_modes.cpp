@@ -101,6 +101,11 @@ const std::map<std::string, int (*)(const Args&)> modes = {
     {"spawn-and-leave", spawnAndLeave},
     {"wait-event",  // NAME TEXT: writes TEXT once NAME is set
      [](const Args& a) { return waitForEvent(a.at(0)) ? (write(STD_OUTPUT_HANDLE, a.at(1)), 0) : 1; }},
+    {"write-wait-write",  // FIRST NAME SECOND: writes FIRST, and SECOND once NAME is set
+     [](const Args& a) {
+       write(STD_OUTPUT_HANDLE, a.at(0));
+       return waitForEvent(a.at(1)) ? (write(STD_OUTPUT_HANDLE, a.at(2)), 0) : 1;
+     }},
     {"set-event",  // NAME TEXT
      [](const Args& a) { return setEvent(a.at(0)), write(STD_OUTPUT_HANDLE, a.at(1)), 0; }},
     {"file-after-event",  // NAME PATH TEXT [DONE]: writes the file once NAME is set, then sets DONE

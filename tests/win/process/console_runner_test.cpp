@@ -36,6 +36,26 @@ TEST(ConsoleRunner, CapturesWhatTheProgramWrites) {
   for (const Case& c : cases) EXPECT_EQ(ConsoleRunner(selfCommand(c.arguments)), c.expected) << c.name;
 }
 
+// The watcher sees the first words while the program still runs: the program goes on only once
+// the watcher has seen them, so a run that handed the output over at its end would never end.
+TEST(ConsoleRunner, AWatchedRunHandsOverTheOutputAsItComes) {
+  const std::string release = test::uniqueName("watched");
+  const auto releaseEvent = createEvent(release);
+  ASSERT_TRUE(releaseEvent);
+  std::string seen;
+  const ProgramRun run = runConsoleProgramWatched(selfCommand("write-wait-write first " + release + " second"),
+                                                  [&](std::string_view piece) {
+                                                    seen += piece;
+                                                    if (seen == "first") SetEvent(releaseEvent.get());
+                                                  });
+  EXPECT_TRUE(run.succeeded());
+  EXPECT_EQ(run.output, "firstsecond");
+  EXPECT_EQ(seen, run.output);
+  std::string pieces;
+  runConsoleProgramWatched(selfCommand("pattern 50000"), [&](std::string_view piece) { pieces += piece; });
+  EXPECT_EQ(pieces, test::patternOutput(50000));
+}
+
 TEST(ConsoleRunner, ProgramThatCannotStartGivesEmptyText) {
   EXPECT_EQ(ConsoleRunner("C:\\no\\such\\folder\\program.exe info"), "");
   EXPECT_EQ(ConsoleRunner(""), "");
