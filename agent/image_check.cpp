@@ -1,7 +1,6 @@
 #include "agent/image_check.h"
 
 #include "agent/agent_volumes.h"
-#include "modern/modern_preflight.h"
 #include "platform/disks.h"
 #include "platform/files.h"
 #include "platform/log.h"

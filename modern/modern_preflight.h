@@ -8,13 +8,11 @@
 #include <vector>
 
 #include "envcheck/modern_facts.h"
+#include "modern_plan/reinstall_plan.h"
 #include "wim/wim_description.h"
 
 namespace starsail {
 
-// Room the target keeps beyond the edition's files: the page file, the first updates and the
-// logs of the first start.
-inline constexpr std::uint64_t targetReserveBytes = std::uint64_t(2) << 30;
 
 struct PreflightCheck {
   std::string subject;   // "处理器架构", "磁盘空间", "BitLocker", "Windows 11"

@@ -72,7 +72,8 @@ StepResult prepare(const ModernHandOver& h, StagingPlan& s, LentLetter& recovery
   StepResult room = checkRoom(h, s);
   if (!room) return room;
   logLine("room: " + room.detail);
-  s.cleanInstallOffered = s.store != s.target;
+  // A format of the target must not take the image, nor (BIOS) the boot files that start the agent.
+  s.cleanInstallOffered = s.store != s.target && (s.firmware == Firmware::uefi || s.bootDrive != driveText(s.target));
   return StepResult::done("modern staging prepared: store " + driveText(s.store) + ", target " + driveText(s.target) +
                           ", boot image from " + (s.recoveryImage.empty() ? s.peImageUrl : s.recoveryImage));
 }

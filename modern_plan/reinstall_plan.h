@@ -28,6 +28,10 @@ inline constexpr std::string_view agentFolderInImage = "\\StarSail";
 inline constexpr std::string_view agentExeName = "StarSailAgent.exe";
 inline constexpr std::string_view agentTokenFileName = "agent.token";
 
+// Room the target keeps beyond the edition's files: the page file, the first updates and the
+// logs of the first start. The program checks it before the restart, the agent again.
+inline constexpr std::uint64_t targetReserveBytes = std::uint64_t(2) << 30;
+
 enum class VolumeRole { store, target, boot };
 
 // "\starsail-store.marker", "\starsail-target.marker", "\starsail-boot.marker" at the root of

@@ -111,8 +111,11 @@ TEST_F(ModernStagingTest, AWholeStagingOnBiosWithWindows7) {
   h.facts.systemBitLocker = BitLockerState::on;
   h.activePartition = "C:";
   h.imageSha256.clear();  // an unchecked image: its digest is computed for the plan
-  fake::kit().answers = {2};  // the clean install
+  fake::kit().answers = {1};
   ASSERT_TRUE(stageModernReinstall(h));
+  // C: holds the boot files that start the agent: a format of C: is not offered.
+  ASSERT_EQ(fake::kit().boxes.size(), 1u);
+  EXPECT_EQ(fake::kit().boxes[0].buttons, (std::vector<std::string>{"确认执行", "取消操作"}));
 
   std::vector<std::string> expected = {
       "C:\\WINDOWS\\system32\\manage-bde.exe -protectors -disable C:",
@@ -123,13 +126,21 @@ TEST_F(ModernStagingTest, AWholeStagingOnBiosWithWindows7) {
   const auto plan = parsePlan(readFile("D:\\StarSail\\modern\\plan.ini"));
   ASSERT_TRUE(plan);
   EXPECT_EQ(plan->firmware, Firmware::bios);
-  EXPECT_TRUE(plan->cleanInstall);
+  EXPECT_FALSE(plan->cleanInstall);
   EXPECT_EQ(plan->imageSha256, imageSha256());
   EXPECT_EQ(readFile("D:\\StarSail\\modern\\boot.sdi"), "PCAT boot.sdi");
   // C: is the target and holds the boot files: it carries both markers.
   EXPECT_EQ(readFile("C:" + markerFileName(VolumeRole::boot)), markerText(plan->token));
   EXPECT_EQ(readFile("C:" + markerFileName(VolumeRole::target)), markerText(plan->token));
   EXPECT_EQ(fake::machine().restartRequests, 1);
+}
+
+TEST_F(ModernStagingTest, ACleanInstallOnUefiIsWhatThePlanSays) {
+  fake::kit().answers = {2};  // 全新安装
+  ASSERT_TRUE(stageModernReinstall(uefiHandOver()));
+  const auto plan = parsePlan(readFile("D:\\StarSail\\modern\\plan.ini"));
+  ASSERT_TRUE(plan);
+  EXPECT_TRUE(plan->cleanInstall);
 }
 
 TEST_F(ModernStagingTest, AnImageOnTheTargetOffersNoCleanInstall) {
