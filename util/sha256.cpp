@@ -6,9 +6,8 @@
 #include <cstring>
 
 namespace starsail {
-namespace {
 
-constexpr std::uint32_t roundConstants[64] = {
+alignas(16) const std::uint32_t sha256RoundConstants[64] = {
     0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
     0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
     0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
@@ -18,6 +17,8 @@ constexpr std::uint32_t roundConstants[64] = {
     0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2,
 };
+
+namespace {
 
 constexpr std::uint32_t rotr(std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
 
@@ -62,14 +63,14 @@ void sha256BlocksPortable(std::uint32_t state[8], const unsigned char* blocks, s
     };
 #pragma GCC unroll 8
     for (int i = 0; i < 64; i += 8) {
-      sha256Round(a, b, c, d, e, f, g, h, roundConstants[i] + word(i));
-      sha256Round(h, a, b, c, d, e, f, g, roundConstants[i + 1] + word(i + 1));
-      sha256Round(g, h, a, b, c, d, e, f, roundConstants[i + 2] + word(i + 2));
-      sha256Round(f, g, h, a, b, c, d, e, roundConstants[i + 3] + word(i + 3));
-      sha256Round(e, f, g, h, a, b, c, d, roundConstants[i + 4] + word(i + 4));
-      sha256Round(d, e, f, g, h, a, b, c, roundConstants[i + 5] + word(i + 5));
-      sha256Round(c, d, e, f, g, h, a, b, roundConstants[i + 6] + word(i + 6));
-      sha256Round(b, c, d, e, f, g, h, a, roundConstants[i + 7] + word(i + 7));
+      sha256Round(a, b, c, d, e, f, g, h, sha256RoundConstants[i] + word(i));
+      sha256Round(h, a, b, c, d, e, f, g, sha256RoundConstants[i + 1] + word(i + 1));
+      sha256Round(g, h, a, b, c, d, e, f, sha256RoundConstants[i + 2] + word(i + 2));
+      sha256Round(f, g, h, a, b, c, d, e, sha256RoundConstants[i + 3] + word(i + 3));
+      sha256Round(e, f, g, h, a, b, c, d, sha256RoundConstants[i + 4] + word(i + 4));
+      sha256Round(d, e, f, g, h, a, b, c, sha256RoundConstants[i + 5] + word(i + 5));
+      sha256Round(c, d, e, f, g, h, a, b, sha256RoundConstants[i + 6] + word(i + 6));
+      sha256Round(b, c, d, e, f, g, h, a, sha256RoundConstants[i + 7] + word(i + 7));
     }
     s[0] += a, s[1] += b, s[2] += c, s[3] += d, s[4] += e, s[5] += f, s[6] += g, s[7] += h;
   }

@@ -7,6 +7,9 @@
 
 namespace starsail {
 
+// The 64 round constants, 16-byte aligned for the SHA instructions' loads.
+extern const std::uint32_t sha256RoundConstants[64];
+
 void sha256BlocksPortable(std::uint32_t state[8], const unsigned char* blocks, std::size_t count);
 
 // False, doing nothing, on a processor (or a build) without the SHA instructions.

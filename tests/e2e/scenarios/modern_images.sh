@@ -11,6 +11,7 @@ SCENARIO=modern_images
 . "$(dirname "$0")/../lib.sh"
 . "$(dirname "$0")/../handoff_runner/scenario_lib.sh"
 . "$(dirname "$0")/../main_job.sh"
+. "$(dirname "$0")/../wim_catalogue_lib.sh"
 
 main_job_prefix modern_images win7
 trap 'stop_server; /usr/lib/wine/wineserver -k >/dev/null 2>&1' EXIT
@@ -21,25 +22,7 @@ rm -f "$WINEPREFIX/dosdevices/z:"
 "$WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion' /v EditionID /d Core /f >/dev/null 2>&1 ||
   die "cannot set the running edition"
 
-# The catalogue: the sample's three Ghost images and a WIM image of two editions.
-ROOT_COPY=$(sample_root_copy)
-rm "$ROOT_COPY/images"; cp -r "$SAMPLE_ROOT/images" "$ROOT_COPY/images"  # the server serves no link
-mkdir -p "$ROOT_COPY/modern"
-"$HERE/../support/make_test_wims.sh" "$OUT/wims-$SCENARIO" || die "cannot make the test images (wimtools: ./x deps)"
-cp "$OUT/wims-$SCENARIO/two.wim" "$ROOT_COPY/modern/Win11_x64.wim"
-KEYS="$OUT/keys-$SCENARIO.txt"
-{ cat "$HERE/../../server/sample/keys.txt"; printf 'win11-x64\tmodern/Win11_x64.wim\n'; } >"$KEYS"
-LIST="$ROOT_COPY/Daruze/starsail/systemlist.txt"
-iconv -f cp936 -t utf-8 "$LIST" | python3 -c '
-import sys
-records = sys.stdin.read().split("||")
-fields = records[-1].split("|")
-fields[1:5] = ["Windows 11 64位（WIM）", "专业版和家庭版，保留用户的旧系统。", "大小：WIM 测试镜像", "推荐指数："]
-fields[7] = "win11-x64"
-records.append("|".join(fields))
-sys.stdout.write("||".join(records))' | iconv -f utf-8 -t cp936 >"$LIST.new" && mv "$LIST.new" "$LIST"
-
-start_server "$ROOT_COPY" --keys "$KEYS"
+serve_wim_catalogue
 STARSAIL_INI="$(local_server_ini "$SERVER_PORT")
 [testMachine]
 firmware=uefi

@@ -11,6 +11,7 @@ SCENARIO=modern_reinstall
 . "$(dirname "$0")/../lib.sh"
 . "$(dirname "$0")/../handoff_runner/scenario_lib.sh"
 . "$(dirname "$0")/../main_job.sh"
+. "$(dirname "$0")/../wim_catalogue_lib.sh"
 
 main_job_prefix modern_reinstall win10
 trap 'stop_server; /usr/lib/wine/wineserver -k >/dev/null 2>&1' EXIT
@@ -22,7 +23,7 @@ for program in dism manage-bde reagentc; do cp "$BUILD/tests/recorder.exe" "$SYS
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;dism.exe=n"  # Wine has a built-in dism
 printf 'Windows Recovery Environment (Windows RE) and system reset configuration\r\nInformation:\r\n\r\n    Windows RE status:         Enabled\r\n    Windows RE location:       \\\\?\\GLOBALROOT\\device\\harddisk0\\partition4\\Recovery\\WindowsRE\r\n' \
   >"$C/reagentc.exe.out"
-"$HERE/../support/make_test_wims.sh" "$OUT/wims-$SCENARIO" || die "cannot make the test images (wimtools: ./x deps)"
+serve_wim_catalogue --digest
 # The recovery partition: a small WIM as its winre.wim.
 E="$OUT/drive-e-$SCENARIO"
 rm -rf "$E"; mkdir -p "$E/Recovery/WindowsRE"
@@ -31,25 +32,6 @@ ln -sfn "$E" "$WINEPREFIX/dosdevices/e:"
 mkdir -p "$C/windows/Boot/DVD/EFI"
 printf 'boot.sdi of the running Windows' >"$C/windows/Boot/DVD/EFI/boot.sdi"
 
-# The catalogue: the sample's Ghost images and the WIM image of two editions as item 4.
-ROOT_COPY=$(sample_root_copy)
-rm "$ROOT_COPY/images"; cp -r "$SAMPLE_ROOT/images" "$ROOT_COPY/images"
-mkdir -p "$ROOT_COPY/modern"
-cp "$OUT/wims-$SCENARIO/two.wim" "$ROOT_COPY/modern/Win11_x64.wim"
-( cd "$ROOT_COPY/modern" && sha256sum Win11_x64.wim >Win11_x64.wim.sha256 )
-KEYS="$OUT/keys-$SCENARIO.txt"
-{ cat "$HERE/../../server/sample/keys.txt"; printf 'win11-x64\tmodern/Win11_x64.wim\n'; } >"$KEYS"
-LIST="$ROOT_COPY/Daruze/starsail/systemlist.txt"
-iconv -f cp936 -t utf-8 "$LIST" | python3 -c '
-import sys
-records = sys.stdin.read().split("||")
-fields = records[-1].split("|")
-fields[1:5] = ["Windows 11 64位（WIM）", "专业版和家庭版，保留用户的旧系统。", "大小：WIM 测试镜像", "推荐指数："]
-fields[7] = "win11-x64"
-records.append("|".join(fields))
-sys.stdout.write("||".join(records))' | iconv -f utf-8 -t cp936 >"$LIST.new" && mv "$LIST.new" "$LIST"
-
-start_server "$ROOT_COPY" --keys "$KEYS"
 STARSAIL_INI="$(local_server_ini "$SERVER_PORT")
 [testMachine]
 firmware=uefi
