@@ -1,8 +1,7 @@
 #include "modern/edition_choice.h"
 
-#include <cstdio>
-
 #include "util/ascii_text.h"
+#include "util/size_text.h"
 
 namespace starsail {
 
@@ -14,12 +13,7 @@ int preselectedEdition(const wim::WimDescription& description, std::string_view 
 }
 
 std::string appliedSizeText(const wim::WimImage& image) {
-  if (!image.totalBytes) return "未知";
-  const double bytes = double(*image.totalBytes);
-  char text[32];
-  if (bytes >= 1024.0 * 1024 * 1024) std::snprintf(text, sizeof text, "%.2f GB", bytes / (1024.0 * 1024 * 1024));
-  else std::snprintf(text, sizeof text, "%.2f MB", bytes / (1024.0 * 1024));
-  return text;
+  return image.totalBytes ? sizeText(*image.totalBytes) : "未知";
 }
 
 std::string editionLabel(const wim::WimImage& image) {

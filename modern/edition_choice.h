@@ -12,7 +12,7 @@ namespace starsail {
 // so the licence the PC came with stays valid; otherwise the first image's.
 int preselectedEdition(const wim::WimDescription& description, std::string_view runningEditionId);
 
-// The size after applying, as a list shows it: "15.32 GB", "812.50 MB"; "未知" without one.
+// The size after applying, as every size is shown (sizeText): "16.09GB", "832MB"; "未知" without one.
 std::string appliedSizeText(const wim::WimImage& image);
 
 // The name a list shows: NAME, or DISPLAYNAME, or "映像 N" when the image has neither.

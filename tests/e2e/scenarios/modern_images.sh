@@ -72,8 +72,8 @@ drive click "图标列表框EX_系统列表#4#7" >/dev/null || die "cannot press
 drive wait-window "选择系统版本" 300 >/dev/null || die "no edition dialog: $(drive caption 标签EX_状态)"
 expect_eq "the image's digest checked" "$(drive caption 标签EX_状态)" "校验通过"
 expect_same "the downloaded image" "$D/Win11_x64.wim" "$ROOT_COPY/modern/Win11_x64.wim"
-expect_eq "editions" "$(drive rows 超级列表框EX_版本列表)" "Windows 11 专业版|0.06 MB
-Windows 11 家庭版|0.00 MB"
+expect_eq "editions" "$(drive rows 超级列表框EX_版本列表)" "Windows 11 专业版|64KB
+Windows 11 家庭版|0KB"
 expect_eq "the running edition preselected" "$(drive current-row 超级列表框EX_版本列表)" 2
 screenshot modern-editions
 drive click 按钮EX_安装此版本 >/dev/null || die "cannot confirm the edition"

@@ -63,7 +63,7 @@ TEST_F(ModernHandOverTest, TheRunningEditionIsPreselectedAndTheChoiceHandedOn) {
     fake::machine().editionId = "Core";
     userPicks(2);
     EXPECT_TRUE(handOverModernImage(file, 'c'));
-    EXPECT_EQ(shownRows, (std::vector<std::string>{"Windows 11 专业版 | 0.06 MB", "Windows 11 家庭版 | 0.00 MB"}));
+    EXPECT_EQ(shownRows, (std::vector<std::string>{"Windows 11 专业版 | 64KB", "Windows 11 家庭版 | 0KB"}));
     EXPECT_EQ(preselectedRow, 2);
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(handed[0].editionIndex, 2);
@@ -131,8 +131,8 @@ TEST(EditionChoice, PreselectionAndSizes) {
   EXPECT_EQ(preselectedEdition(d, "professional"), 2);
   EXPECT_EQ(preselectedEdition(d, "ServerStandard"), 1);
   EXPECT_EQ(preselectedEdition(d, ""), 1);
-  EXPECT_EQ(appliedSizeText(d.images[0]), "15.34 GB");
-  EXPECT_EQ(appliedSizeText(d.images[1]), "812.50 MB");
+  EXPECT_EQ(appliedSizeText(d.images[0]), "16.09GB");
+  EXPECT_EQ(appliedSizeText(d.images[1]), "832MB");
   EXPECT_EQ(appliedSizeText(d.images[2]), "未知");
   EXPECT_EQ(editionLabel(d.images[1]), "Pro");
   EXPECT_EQ(editionLabel(d.images[2]), "映像 3");
