@@ -21,7 +21,7 @@ StepResult reinstallReadiness(const std::string& activePartition, const std::str
 
 std::string readinessBrief(const StepResult& refusal) {
   static const std::pair<std::string_view, std::string_view> briefs[] = {
-      {notice::developmentBuild, "开发版本，不能重装系统"},
+      {notice::developmentBuild, "未含DOS引导组件，不能安装Ghost镜像"},
       {notice::standInPayloads, "测试版本，不能在本机重装"},
       {notice::unsupportedWindows, "当前系统版本不支持重装"},
       {notice::noBcdEditor, "未找到启动配置编辑程序"},

@@ -270,11 +270,11 @@ TEST_F(CheckSequenceTest, AMachineThatCannotTakeAReinstallFailsTheHardwareRow) {
   std::string askedWithActive;
   p.reinstallCheck = [&] {
     askedWithActive = c("activePartition").caption();
-    return std::string("开发版本，不能重装系统");
+    return std::string("未含DOS引导组件，不能安装Ghost镜像");
   };
   runEnvironmentCheck(p);
   EXPECT_EQ(askedWithActive, "C:");  // asked once the facts are on the page
-  EXPECT_EQ(c("hwMessage").caption(), "开发版本，不能重装系统");
+  EXPECT_EQ(c("hwMessage").caption(), "未含DOS引导组件，不能安装Ghost镜像");
   EXPECT_EQ(picture("hwPicture"), art("fail.png"));
   EXPECT_FALSE(c("next").disabled());
 }

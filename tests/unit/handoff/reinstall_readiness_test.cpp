@@ -38,7 +38,7 @@ TEST_F(ReinstallReadinessTest, TheCheckKnowsBeforeTheDownload) {
       {"Windows 7 with its boot files on C:", [] {}, "C:", "", ""},
       {"the System Reserved partition without a letter", systemReserved, ":", "", ""},
       {"a development build", [] { fake::removePayload("smldr"); }, "C:", std::string(notice::developmentBuild),
-       "开发版本，不能重装系统"},
+       "未含DOS引导组件，不能安装Ghost镜像"},
       {"Windows 8.1 and later report no known boot menu", [] { fake::machine().windowsVersion = "6.3"; }, "C:",
        std::string(notice::unsupportedWindows), "当前系统版本不支持重装"},
       {"no boot files anywhere",
