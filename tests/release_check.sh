@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Checks the release build's StarSail.exe: a 32-bit PE with the manifest, version 1.5.0.1 and the
 # icon among its resources, every payload the program writes out embedded, and no stand-in.
-# Usage: tests/release_check.sh EXE [PAYLOAD_DIR]: with the folder the release was made from,
-# each of the deployer's files there must be embedded byte for byte.
+# Usage: tests/release_check.sh [--release] EXE [PAYLOAD_DIR]: with the folder the release was
+# made from, each of the deployer's files there must be embedded byte for byte. A release
+# (--release, ./x release) also carries the x64 agent built beside it; a 32-bit build alone
+# carries its own x86 one.
 set -uo pipefail
+RELEASE=0
+if [ "${1:-}" = --release ]; then RELEASE=1; shift; fi
 EXE="${1:?path to the release StarSail.exe}"
 PAYLOAD_DIR="${2:-}"
 RESOURCES="$(dirname "$0")/release/pe_resources.py"
@@ -38,9 +42,12 @@ if [ -n "$PAYLOAD_DIR" ]; then
     has_resource 10 "$name" "$sum" || fail "$(basename "$file") is not embedded as it is in $PAYLOAD_DIR"
   done
 fi
-# The modern route's agent for both recovery environments (x86 and x64), once the tree has it.
+# The modern route's agent for the recovery environments, once the tree has it: x86 always, x64
+# in a release.
 if [ -f "$(dirname "$0")/../agent/CMakeLists.txt" ]; then
-  for arch in X86:'PE32 executable' X64:'PE32+ executable'; do
+  agents=(X86:'PE32 executable')
+  [ "$RELEASE" = 1 ] && agents+=(X64:'PE32+ executable')
+  for arch in "${agents[@]}"; do
     name="STARSAILAGENT-${arch%%:*}.EXE"
     has_resource 10 "$name" || fail "no agent $name"
     resource 10 "$name" | file - | grep -q "${arch#*:}" || fail "$name is not a ${arch#*:}"
