@@ -4,6 +4,8 @@
 #include <charconv>
 #include <map>
 
+#include "util/key_value_lines.h"
+
 namespace starsail {
 
 namespace {
@@ -11,18 +13,10 @@ namespace {
 constexpr std::array<std::string_view, 7> stepNames = {"none",    "verified",    "defaultSet", "oldSystemKept",
                                                         "applied", "bootWritten", "done"};
 
-// "key=value" lines into a map; a line without "=" is skipped, the last of a repeated key wins.
+// "key=value" lines into a map; the last of a repeated key wins.
 std::map<std::string, std::string, std::less<>> keyValues(std::string_view text) {
   std::map<std::string, std::string, std::less<>> values;
-  while (!text.empty()) {
-    const auto end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const auto equals = line.find('=');
-    if (equals == std::string_view::npos) continue;
-    values[std::string(line.substr(0, equals))] = std::string(line.substr(equals + 1));
-  }
+  forEachKeyValue(text, [&](std::string_view key, std::string_view value) { values[std::string(key)] = value; });
   return values;
 }
 

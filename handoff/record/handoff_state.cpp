@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "util/key_value_lines.h"
 
 namespace starsail {
 
@@ -22,16 +23,8 @@ std::optional<HandOffState> loadHandOffState() {
   const auto text = readWholeFile(handOffStatePath());
   if (!text) return std::nullopt;
   HandOffState state;
-  std::string_view rest = *text;
-  while (!rest.empty()) {
-    const auto end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const auto equals = line.find('=');
-    if (equals == std::string_view::npos) continue;
-    const std::string_view key = line.substr(0, equals);
-    const std::string value(line.substr(equals + 1));
+  forEachKeyValue(*text, [&](std::string_view key, std::string_view raw) {
+    const std::string value(raw);
     if (key == "reason") state.reason = value;
     else if (key == "bootPartition") state.bootPartition = value;
     else if (key == "bootDisk") state.bootDisk = numberOr(value, -1);
@@ -41,7 +34,7 @@ std::optional<HandOffState> loadHandOffState() {
     else if (key == "bcdStore") state.systemStore = value == "system";
     else if (key == "entry") state.entries.push_back(value);
     else if (key == "restart") state.restartRequested = value == "requested";
-  }
+  });
   return state;
 }
 

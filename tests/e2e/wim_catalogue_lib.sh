@@ -1,9 +1,10 @@
 # shellcheck shell=bash
-# The catalogue of the WIM scenarios: a copy of the sample with its three Ghost images, and the
-# WIM image of two editions (made with wimtools) as the last item, "Windows 11 64位（WIM）",
-# published under the key win11-x64. Starts the server on it.
+# The catalogue and the machine of the WIM scenarios. The catalogue: a copy of the sample with
+# its three Ghost images, and the WIM image of two editions (made with wimtools) as the last
+# item, "Windows 11 64位（WIM）", published under the key win11-x64.
 
-# serve_wim_catalogue [--digest]: with --digest the server also publishes the image's SHA-256.
+# serve_wim_catalogue [--digest]: starts the server on that catalogue; with --digest it also
+# publishes the image's SHA-256.
 serve_wim_catalogue() {
   "$HERE/../support/make_test_wims.sh" "$OUT/wims-$SCENARIO" || die "cannot make the test images (wimtools: ./x deps)"
   ROOT_COPY=$(sample_root_copy)
@@ -22,4 +23,24 @@ fields[7] = "win11-x64"
 records.append("|".join(fields))
 sys.stdout.write("||".join(records))' | iconv -f utf-8 -t cp936 >"$list.new" && mv "$list.new" "$list"
   start_server "$ROOT_COPY" --keys "$keys"
+}
+
+# check_uefi_machine [INI_LINES]: starts the program against the server on a machine the test
+# build is told starts through UEFI from a GPT disk (Secure Boot on, an ESP, BitLocker on C:, an
+# x64 processor, and INI_LINES more of [testMachine]), opens the reinstall page and waits for
+# the check to end.
+check_uefi_machine() {
+  STARSAIL_INI="$(local_server_ini "$SERVER_PORT")
+[testMachine]
+firmware=uefi
+secureBoot=on
+diskStyle=gpt
+espBytes=104857600
+bitLockerC=on
+architecture=9
+${1:-}"
+  start_program
+  drive wait-window "星帆一键重装系统" 90 >/dev/null || die "the main window did not appear"
+  drive click 超级按钮EX_开始重装 >/dev/null || die "cannot open the reinstall page"
+  wait_flag 超级按钮EX_环境检测_下一步 'enabled=1' 180 || die "the environment check did not finish"
 }

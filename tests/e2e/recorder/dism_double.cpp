@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32/handle.h"
 #include "platform/win32/wide.h"
 
 namespace recorder {
@@ -19,28 +20,29 @@ std::wstring mountFolder(const std::wstring& commandLine) {
   return commandLine.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
 }
 
-// Every file below the folder, by its path inside it, with its size.
-void collect(const std::wstring& folder, const std::wstring& inside, std::vector<std::string>& lines) {
+// Calls visit(name, found) for every entry of the folder but "." and "..".
+template <typename Visit>
+void forEachEntry(const std::wstring& folder, Visit visit) {
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
+  const starsail::win32::FileSearch search(FindFirstFileW((folder + L"\\*").c_str(), &found));
+  if (!search) return;
   do {
     const std::wstring name = found.cFileName;
-    if (name == L"." || name == L"..") continue;
+    if (name != L"." && name != L"..") visit(name, found);
+  } while (FindNextFileW(search.get(), &found));
+}
+
+// Every file below the folder, by its path inside it, with its size.
+void collect(const std::wstring& folder, const std::wstring& inside, std::vector<std::string>& lines) {
+  forEachEntry(folder, [&](const std::wstring& name, const WIN32_FIND_DATAW& found) {
     const std::wstring path = inside.empty() ? name : inside + L"\\" + name;
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) collect(folder + L"\\" + name, path, lines);
     else lines.push_back("  mounted: " + starsail::win32::narrow(path) + " (" + std::to_string(found.nFileSizeLow) + " bytes)\r\n");
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
+  });
 }
 
 void removeBelow(const std::wstring& folder) {
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::wstring name = found.cFileName;
-    if (name == L"." || name == L"..") continue;
+  forEachEntry(folder, [&](const std::wstring& name, const WIN32_FIND_DATAW& found) {
     const std::wstring path = folder + L"\\" + name;
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       removeBelow(path);
@@ -49,8 +51,7 @@ void removeBelow(const std::wstring& folder) {
       SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
       DeleteFileW(path.c_str());
     }
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
+  });
 }
 
 }  // namespace

@@ -23,20 +23,8 @@ rm -f "$WINEPREFIX/dosdevices/z:"
   die "cannot set the running edition"
 
 serve_wim_catalogue
-STARSAIL_INI="$(local_server_ini "$SERVER_PORT")
-[testMachine]
-firmware=uefi
-secureBoot=on
-diskStyle=gpt
-espBytes=104857600
-bitLockerC=on
-architecture=9
-"
 step "the check of a UEFI/GPT machine"
-start_program
-drive wait-window "星帆一键重装系统" 90 >/dev/null || die "the main window did not appear"
-drive click 超级按钮EX_开始重装 >/dev/null || die "cannot open the reinstall page"
-wait_flag 超级按钮EX_环境检测_下一步 'enabled=1' 180 || die "the environment check did not finish"
+check_uefi_machine
 sleep 1
 screenshot modern-check
 expect_eq "hardware row" "$(drive tint 图片框EX9)" green

@@ -32,21 +32,8 @@ ln -sfn "$E" "$WINEPREFIX/dosdevices/e:"
 mkdir -p "$C/windows/Boot/DVD/EFI"
 printf 'boot.sdi of the running Windows' >"$C/windows/Boot/DVD/EFI/boot.sdi"
 
-STARSAIL_INI="$(local_server_ini "$SERVER_PORT")
-[testMachine]
-firmware=uefi
-secureBoot=on
-diskStyle=gpt
-espBytes=104857600
-bitLockerC=on
-architecture=9
-volumeE=0.4
-"
 step "the check of a UEFI/GPT machine with its recovery environment"
-start_program
-drive wait-window "星帆一键重装系统" 90 >/dev/null || die "the main window did not appear"
-drive click 超级按钮EX_开始重装 >/dev/null || die "cannot open the reinstall page"
-wait_flag 超级按钮EX_环境检测_下一步 'enabled=1' 180 || die "the environment check did not finish"
+check_uefi_machine volumeE=0.4
 drive caption 标签EX_存储与路线 | grep -q '恢复环境：已启用' || die "recovery: $(drive caption 标签EX_存储与路线)"
 
 step "the WIM image: download, digest, edition"
