@@ -12,7 +12,6 @@
 namespace starsail {
 
 bool fetchThroughEngine(const std::string& url, const std::string& path) {
-  constexpr int stateCancelled = 1, stateComplete = 4;
   const std::size_t slash = path.rfind('\\');
   if (slash == std::string::npos) return false;
   TaskParamRecord param;
@@ -31,11 +30,11 @@ bool fetchThroughEngine(const std::string& url, const std::string& path) {
   for (;;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     if (xldl::queryTaskInfo(task, info.data()) == 0) continue;
-    if (info.stat() == stateComplete) {
+    if (info.stat() == TaskInfoRecord::stateComplete) {
       complete = true;
       break;
     }
-    if (info.stat() == stateCancelled || info.fail_code() != 0) {
+    if (info.stat() == TaskInfoRecord::stateCancelled || info.fail_code() != 0) {
       logLine("download of " + url + " failed, fail code " + std::to_string(info.fail_code()));
       break;
     }

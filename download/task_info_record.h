@@ -12,6 +12,10 @@ namespace starsail {
 class TaskInfoRecord {
  public:
   static constexpr std::uint32_t byteSize = 1429;
+  // The engine's states in `stat` that the program acts on.
+  static constexpr std::int32_t stateCancelled = 1;
+  static constexpr std::int32_t statePaused = 2;
+  static constexpr std::int32_t stateComplete = 4;
 
   // Lays the record out anew with `stat` 2 (paused, what it reads before the engine fills it)
   // and every other field zero. False when the block cannot be had.

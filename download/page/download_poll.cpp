@@ -9,9 +9,9 @@
 namespace starsail {
 namespace {
 
-constexpr int stateCancelled = 1;
-constexpr int statePaused = 2;
-constexpr int stateComplete = 4;
+constexpr int stateCancelled = TaskInfoRecord::stateCancelled;
+constexpr int statePaused = TaskInfoRecord::statePaused;
+constexpr int stateComplete = TaskInfoRecord::stateComplete;
 
 void showFigures(const TaskInfoRecord& info) {
   DownloadPage& page = downloadPage();
