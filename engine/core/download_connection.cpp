@@ -24,21 +24,14 @@ FailCode failCodeOf(const IoError& error) {
   return error.kind == IoFailure::noSpace ? FailCode::noSpace : FailCode::write;
 }
 
-// The sink of a HEAD request: nothing in it is kept.
-class IgnoredAnswer final : public FetchSink {
-  bool onHead(const HttpHead&) override { return true; }
-  bool onData(const std::uint8_t*, std::size_t) override { return false; }
-};
-
 }  // namespace
 
-DownloadConnection::DownloadConnection(DownloadRun& run, int id, bool opener)
-    : run_(run), attempt_(run.attempt_), id_(id), opener_(opener), session_(transportSettingsOf(run.settings_)), buffer_(kBufferSize) {}
+DownloadConnection::DownloadConnection(DownloadRun& run, int id, unsigned slot)
+    : run_(run), attempt_(run.attempt_), id_(id), slot_(slot), opener_(slot == 0), session_(transportSettingsOf(run.settings_)), buffer_(kBufferSize) {}
 
 void DownloadConnection::run() {
   unsigned failures = 0;
-  const bool work = opener_ || awaitFirstAnswer();
-  while (work && prepareRequest()) {
+  while (prepareRequest()) {
     const FetchResult result = fetch();
     if (headAccepted_) {
       writeBuffered();  // what arrived before a drop is good data: keep it
@@ -46,6 +39,10 @@ void DownloadConnection::run() {
     }
     std::unique_lock lock(run_.mutex_);
     if (headAccepted_) attempt_.pace.transferEnded(id_, Clock::now());
+    if (guessing_) {
+      attempt_.guesses.erase(id_);
+      adoptGuessedPiece();  // a guess the size made part of the plan is this connection's piece
+    }
     const Next next = afterFetch(result);
     if (next == Next::quit) break;
     if (next == Next::moreWork) {
@@ -69,23 +66,28 @@ void DownloadConnection::run() {
   run_.workChanged();
 }
 
-bool DownloadConnection::awaitFirstAnswer() {
-  std::unique_lock lock(run_.mutex_);
-  // A resumed download knows its pieces from the journal: each answer is checked against it,
-  // so every connection asks for its piece at once.
-  if (attempt_.identity && attempt_.ranges) return true;
-  if (!attempt_.identity && attempt_.opening) {
-    const FetchRequest head{run_.request_.url, run_.request_.referer, run_.request_.cookies, std::nullopt, std::nullopt, true};
-    lock.unlock();
-    IgnoredAnswer ignored;
-    session_.fetch(head, ignored, *run_.cancel_);  // its answer is of no interest, only its connection
-    lock.lock();
-  }
+bool DownloadConnection::awaitFirstAnswer(std::unique_lock<std::mutex>& lock) {
   run_.workChanged_.wait(lock, [this] {
     return run_.cancel_->cancelled() || attempt_.fatal != FailCode::none || attempt_.restartWanted || attempt_.confirmed ||
            !attempt_.opening;
   });
   return attempt_.confirmed && attempt_.ranges;
+}
+
+void DownloadConnection::guessFirstPiece() {
+  guessing_ = true;
+  const std::uint64_t size = run_.settings_.firstPiece;
+  const std::uint64_t first = slot_ * size;
+  bufferOffset_ = first;
+  request_.first = first;
+  request_.last = first + size - 1;
+  attempt_.guesses[id_] = Segment{first, first + size, first};
+}
+
+void DownloadConnection::adoptGuessedPiece() {
+  if (segment_ || !attempt_.table) return;
+  segment_ = attempt_.table->pieceOf(id_);
+  if (segment_) furthest_ = attempt_.table->segment(*segment_).next;
 }
 
 bool DownloadConnection::prepareRequest() {
@@ -94,15 +96,24 @@ bool DownloadConnection::prepareRequest() {
   headAccepted_ = false;
   buffered_ = 0;
   transientCode_ = FailCode::network;
+  guessing_ = false;
   if (!attempt_.identity) {
     if (run_.cancel_->cancelled()) return false;
-    // The first request of a new download: everything from the start, so that no round trip
-    // is lost between the answer and the first piece. Once the size is known its piece ends
-    // where the next connection's begins.
-    bufferOffset_ = 0;
-    if (!attempt_.rangeRefused) request_.first = 0;
-    return true;
+    // A new download: every connection asks at once for the piece the plan would give it if
+    // the file were large, so that none waits a round trip for the size. The opener's answer
+    // decides; its guess is asked for again until an answer comes, the others' once.
+    if (opener_ && attempt_.rangeRefused) {
+      bufferOffset_ = 0;  // everything, without a range
+      return true;
+    }
+    if (opener_ || !guessed_) {
+      guessed_ = true;
+      guessFirstPiece();
+      return true;
+    }
+    if (!awaitFirstAnswer(lock)) return false;
   }
+  if (!attempt_.ranges && !opener_) return false;  // a server without ranges: the opener fetches it all
   if (!takeWork(lock)) return false;
   SegmentTable& table = *attempt_.table;
   if (!attempt_.ranges) {
@@ -160,6 +171,7 @@ FetchResult DownloadConnection::fetch() {
 bool DownloadConnection::onHead(const HttpHead& head) {
   std::lock_guard lock(run_.mutex_);
   if (run_.cancel_->cancelled()) return false;
+  if (guessing_) adoptGuessedPiece();
   FailCode code = FailCode::none;
   switch (judge(head, code)) {
     case Judgement::accept:
@@ -177,6 +189,8 @@ bool DownloadConnection::onHead(const HttpHead& head) {
     case Judgement::fatal:
       run_.endAttempt(code);
       return false;
+    case Judgement::noWork:
+      return false;
   }
   return false;
 }
@@ -184,8 +198,10 @@ bool DownloadConnection::onHead(const HttpHead& head) {
 DownloadConnection::Judgement DownloadConnection::judge(const HttpHead& head, FailCode& code) {
   const int status = head.status;
   if (status == 416) {
-    // A first request from byte 0 refused: the file is empty (or the server dislikes ranges);
-    // ask again without a range. Later, the file has shrunk: it is another file.
+    // A guess beyond the file's end: nothing to fetch there. The opener's guess from byte 0
+    // refused: the file is empty (or the server dislikes ranges); it asks again without a
+    // range. A piece of the plan refused: the file has shrunk, it is another file.
+    if (guessing_ && !segment_ && (!opener_ || attempt_.identity)) return Judgement::noWork;
     if (attempt_.identity) return Judgement::restart;
     attempt_.rangeRefused = true;
     code = FailCode::badResponse;
@@ -202,6 +218,7 @@ DownloadConnection::Judgement DownloadConnection::judge(const HttpHead& head, Fa
   }
   if (!attempt_.identity) return judgeFirstAnswer(head, code);
   if (identityOf(head) != *attempt_.identity) return Judgement::restart;
+  if (!segment_) return Judgement::noWork;  // a guess the plan has no place for
   if (attempt_.ranges) {
     // The whole file in answer to a range further in: the server cannot resume any more.
     if (status == 200 && request_.first.value_or(0) != 0) return Judgement::restart;
@@ -221,13 +238,16 @@ DownloadConnection::Judgement DownloadConnection::judge(const HttpHead& head, Fa
 }
 
 DownloadConnection::Judgement DownloadConnection::judgeFirstAnswer(const HttpHead& head, FailCode& code) {
-  if (head.status == 206 && (!head.contentRange || head.contentRange->first != 0)) {
+  const std::uint64_t asked = request_.first.value_or(0);
+  if (head.status == 200 && asked != 0) return Judgement::noWork;  // the server ignores ranges: the opener's answer shows it
+  if (head.status == 206 && (!head.contentRange || head.contentRange->first != asked)) {
     code = FailCode::badResponse;
     return Judgement::retry;
   }
   const ResourceIdentity identity = identityOf(head);
   if (head.status == 206 && !identity.size) {
-    // A piece of a file of unknown size: ranges cannot be planned; ask for all of it.
+    // A piece of a file of unknown size: ranges cannot be planned; the opener asks for all of it.
+    if (!opener_) return Judgement::noWork;
     attempt_.rangeRefused = true;
     code = FailCode::badResponse;
     return Judgement::retry;
@@ -235,13 +255,16 @@ DownloadConnection::Judgement DownloadConnection::judgeFirstAnswer(const HttpHea
   attempt_.identity = identity;
   attempt_.ranges = head.status == 206;
   attempt_.table = SegmentTable::whole(identity.size.value_or(SegmentTable::kUnknownEnd));
-  // The only piece there is; an empty file has none to take.
-  if (const auto given = attempt_.table->assign(id_, TakeOverRule{})) segment_ = given->index;
-  furthest_ = 0;
-  // One equal piece per connection (more where they would be too large); this request's is the first.
-  if (segment_ && attempt_.ranges) {
+  if (attempt_.ranges) {
+    // Every guess still on its way keeps its bytes; what lies beyond them is cut into pieces
+    // for whoever comes free.
+    for (const auto& [connection, guess] : attempt_.guesses) attempt_.table->takeRange(connection, guess.start, guess.end);
     attempt_.table->plan(run_.settings_.connections, run_.settings_.minSegment, run_.settings_.maxPiece);
+    segment_ = attempt_.table->pieceOf(id_);
+  } else if (const auto given = attempt_.table->assign(id_, TakeOverRule{})) {
+    segment_ = given->index;  // the only piece there is; an empty file has none to take
   }
+  furthest_ = asked;
   run_.progress_.setTotal(identity.size);
   if (identity.size) {
     run_.progress_.setCreatingFile(true);
@@ -271,7 +294,8 @@ bool DownloadConnection::onData(const std::uint8_t* data, std::size_t size) {
     claimed = table.claim(*segment_, size);
     attempt_.pace.received(id_, size, Clock::now());
     // The piece ends before what the running request asked for: what follows is another's.
-    const std::uint64_t askedEnd = request_.last ? *request_.last + 1 : attempt_.identity->size.value_or(SegmentTable::kUnknownEnd);
+    const std::uint64_t askedEnd = std::min(request_.last ? *request_.last + 1 : SegmentTable::kUnknownEnd,
+                                            attempt_.identity->size.value_or(SegmentTable::kUnknownEnd));
     cutShort = claimed < size || (table.unclaimed(*segment_) == 0 && table.segment(*segment_).end < askedEnd);
   }
   const auto now = Clock::now();
@@ -312,7 +336,8 @@ bool DownloadConnection::writeBuffered() {
 DownloadConnection::Next DownloadConnection::afterFetch(const FetchResult& result) {
   if (run_.cancel_->cancelled() || attempt_.fatal != FailCode::none || attempt_.restartWanted) return Next::quit;
   if (result.end == FetchEnd::malformed) transientCode_ = FailCode::malformed;
-  if (!segment_) return attempt_.identity ? Next::moreWork : Next::retry;
+  // A guess left without a piece waits for the opener's answer (or takes other work) at once.
+  if (!segment_) return attempt_.identity || (guessing_ && !opener_) ? Next::moreWork : Next::retry;
   SegmentTable& table = *attempt_.table;
   if (table.segment(*segment_).end == SegmentTable::kUnknownEnd && headAccepted_ && result.end == FetchEnd::finished) {
     table.closeAtNext(*segment_);  // a body of unknown length ended cleanly: that was all of it

@@ -2,8 +2,8 @@
 // offset, and takes the next piece until none is left; while other connections still work, it
 // waits for something to take over. It retries with growing pauses when the transfer fails,
 // and gives its piece up after too many failures in a row that got the piece no further.
-// In a new download every connection but the opener first opens its way to the server and
-// waits for the opener's answer. Received bytes are written once the buffer is full or has held them for a
+// In a new download every connection first asks for a guessed piece, before the size is known.
+// Received bytes are written once the buffer is full or has held them for a
 // quarter of the checkpoint interval, so that the journal is never far behind the network.
 #pragma once
 #include <cstddef>
@@ -18,16 +18,20 @@ namespace starsail::engine {
 
 class DownloadConnection final : private FetchSink {
  public:
-  DownloadConnection(DownloadRun& run, int id, bool opener);
+  // `slot` counts the attempt's connections from 0, the opener.
+  DownloadConnection(DownloadRun& run, int id, unsigned slot);
   void run();
 
  private:
-  enum class Judgement { accept, retry, restart, fatal };
+  enum class Judgement { accept, retry, restart, fatal, noWork };
   enum class Next { moreWork, retry, quit };
 
-  // Opens the connection while the opener's request is out, then waits for its answer: true
-  // when there are pieces to fetch. At once true for a resumed download.
-  bool awaitFirstAnswer();
+  // With the run's mutex held: waits for the opener's answer; true when there are pieces to fetch.
+  bool awaitFirstAnswer(std::unique_lock<std::mutex>& lock);
+  // With the run's mutex held: asks for the piece this slot would get of a large file.
+  void guessFirstPiece();
+  // With the run's mutex held: takes the piece the plan left to this connection's guess.
+  void adoptGuessedPiece();
   bool prepareRequest();
   // With the run's mutex held: a piece to fetch, waiting while others may yet leave one.
   bool takeWork(std::unique_lock<std::mutex>& lock);
@@ -47,7 +51,9 @@ class DownloadConnection final : private FetchSink {
   DownloadRun& run_;
   DownloadRun::Attempt& attempt_;
   const int id_;
+  const unsigned slot_;
   const bool opener_;
+  bool guessed_ = false;  // its guess went out
   HttpSession session_;
   std::optional<std::size_t> segment_;
   std::uint64_t furthest_ = 0;  // the piece's furthest `next` so far
@@ -59,6 +65,7 @@ class DownloadConnection final : private FetchSink {
   // The current fetch.
   FetchRequest request_;
   bool headAccepted_ = false;
+  bool guessing_ = false;  // asks for a guessed piece, sent before the size was known
   FailCode transientCode_ = FailCode::network;
 };
 

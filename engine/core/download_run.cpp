@@ -145,8 +145,7 @@ DownloadRun::AttemptEnd DownloadRun::runAttempt(std::unique_lock<std::mutex>& lo
   }
 
   attempt_.opening = true;
-  spawnConnection(true);
-  for (unsigned i = 1; i < settings_.connections; ++i) spawnConnection(false);
+  for (unsigned slot = 0; slot < settings_.connections; ++slot) spawnConnection(slot);
   auto nextLook = ConnectionPace::Clock::now() + settings_.checkpointInterval;
   while (attempt_.running > 0) {
     changed_.wait_until(lock, nextLook, [&] { return attempt_.running == 0; });
@@ -183,13 +182,13 @@ void DownloadRun::watch() {
   workChanged();  // speeds have moved on: connections waiting for work look again
 }
 
-void DownloadRun::spawnConnection(bool opener) {
+void DownloadRun::spawnConnection(unsigned slot) {
   const int id = nextConnectionId_++;
   ++attempt_.running;
   progress_.connectionAdded(1);
-  threads_.emplace_back([this, id, opener] {
+  threads_.emplace_back([this, id, slot] {
     {
-      DownloadConnection connection(*this, id, opener);
+      DownloadConnection connection(*this, id, slot);
       connection.run();
     }
     std::lock_guard lock(mutex_);

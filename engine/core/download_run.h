@@ -1,16 +1,20 @@
 // One download from start to completion, stop or failure, on the calling thread, with its
 // connections on threads of their own.
 //
-// A new download begins with one request, the opener's. Its answer fixes what is being
-// downloaded (size, validators, whether byte ranges work). The other connections open at the
-// same time, so that they are ready to ask for their pieces the moment that answer is in. A
-// resumed download asks for all its pieces at once; each answer must show the file the journal
-// recorded. A new download's first request asks for
-// everything from the start; once the size is known the file is cut into one equal piece per
-// connection, and the first request's piece is the first of them. A resumed download cuts what
-// is left the same way. A connection left without work takes over most of what the piece that
-// would finish last has left (in the tail, when half the connections are idle, even a small
-// gain is worth it), and one far slower than the others is dropped and tries again. An answer that shows a different file ends the attempt and the download
+// A new download sends one request on every connection at once, before anything is known of
+// the file: each asks for the piece it would get if the file were large (the first-piece size
+// from byte 0 upwards, one after the other), so that no round trip is spent waiting for the
+// size and no request runs on past its piece. The first of them, the opener's, is asked for
+// again until an answer comes; the first answer accepted fixes what is being downloaded (size,
+// validators, whether byte ranges work). The guesses still on their way then keep their pieces,
+// those beyond the end come back empty, and what lies beyond the guesses is cut into pieces
+// for whoever comes free. A server without ranges sends the opener everything, and the others
+// stop. A resumed download asks for all its pieces at once; each answer must show the file the
+// journal recorded, and what is left is cut into one equal piece per connection. A connection
+// left without work takes over most of what the piece that would finish last has left (in the
+// tail, when half the connections are idle, even a small gain is worth it), and one far slower
+// than the others is dropped and tries again. An answer that shows a different file ends the
+// attempt and the download
 // starts over from nothing. Progress is made durable at intervals: the data is flushed first,
 // then the journal is replaced. An attempt that gets no byte further for the give-up time fails. The file gets its final name only when every byte is there and its size is verified.
 // Its SHA-256 is computed meanwhile, from the start of the file as its pieces complete (no piece
@@ -77,6 +81,7 @@ class DownloadRun {
     FailCode fatal = FailCode::none;
     FailCode lastTransient = FailCode::network;  // of the latest failed try
     ConnectionPace pace;
+    std::map<int, Segment> guesses;            // the pieces asked for before the size was known, by connection
     std::map<int, CancelToken*> transfers;     // each connection's running transfer, to drop it
     std::uint64_t mostClaimed = 0;             // bytes received and kept; a rewind's loss is no progress
     ConnectionPace::Clock::time_point lastProgress;
@@ -84,8 +89,8 @@ class DownloadRun {
 
   std::optional<FailCode> openFiles();
   AttemptEnd runAttempt(std::unique_lock<std::mutex>& lock);
-  // The opener sends the attempt's first request; the others wait for its answer.
-  void spawnConnection(bool opener);
+  // Slot 0, the opener, sends the attempt's first request; its answer decides what is fetched.
+  void spawnConnection(unsigned slot);
   void joinConnections(std::unique_lock<std::mutex>& lock);
   void checkpoint(std::unique_lock<std::mutex>& lock);
   // The periodic look at the attempt: a laggard dropped, no progress for too long ended.

@@ -35,7 +35,7 @@ void SegmentTable::plan(std::size_t pieces, std::uint64_t minPiece, std::uint64_
   std::vector<Share> shares;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const Entry& e = entries_[i];
-    if (e.unfinished() && e.segment.end != kUnknownEnd && e.left() > 0) shares.push_back(Share{i, e.left(), 1});
+    if (e.owner == kNoOwner && e.unfinished() && e.segment.end != kUnknownEnd && e.left() > 0) shares.push_back(Share{i, e.left(), 1});
   }
   const std::uint64_t floor = std::max<std::uint64_t>(minPiece, 1);
   for (std::size_t count = shares.size(); count < pieces; ++count) {
@@ -49,7 +49,7 @@ void SegmentTable::plan(std::size_t pieces, std::uint64_t minPiece, std::uint64_
   }
   const std::uint64_t ceiling = std::max(maxPiece, floor);
   for (Share& s : shares) s.parts = std::max(s.parts, (s.left + ceiling - 1) / ceiling);
-  // Cut from the top down, so that each cut leaves the lower part (and its owner) in place.
+  // Cut from the top down, so that each cut leaves the lower part in place.
   for (const Share& s : shares) {
     const std::uint64_t from = entries_[s.index].reserved;
     for (std::uint64_t part = s.parts - 1; part > 0; --part) splitAt(s.index, from + s.left / s.parts * part);
@@ -62,6 +62,30 @@ void SegmentTable::splitAt(std::size_t index, std::uint64_t at) {
   const Segment upper{at, e.segment.end, at};
   e.segment.end = at;
   entries_.push_back(Entry{upper, at, kNoOwner});
+}
+
+std::optional<std::size_t> SegmentTable::takeRange(int owner, std::uint64_t start, std::uint64_t end) {
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
+    if (e.owner != kNoOwner || start < e.segment.start || start >= e.segment.end) continue;
+    if (start < e.reserved || (start == e.reserved && start > e.segment.start)) return std::nullopt;
+    std::size_t piece = i;
+    if (start > e.segment.start) {
+      splitAt(i, start);
+      piece = entries_.size() - 1;
+    }
+    splitAt(piece, end);
+    entries_[piece].owner = owner;
+    return piece;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> SegmentTable::pieceOf(int owner) const {
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].owner == owner && entries_[i].unfinished()) return i;
+  }
+  return std::nullopt;
 }
 
 std::optional<Assignment> SegmentTable::assign(int owner, const TakeOverRule& rule) {

@@ -60,11 +60,16 @@ class SegmentTable {
   // The segments of a journal, when they tile [0, size) exactly; empty otherwise.
   static std::optional<SegmentTable> restored(std::vector<Segment> segments, std::uint64_t size);
 
-  // Cuts what is left of the unfinished segments into `pieces` parts as equal as the segments'
-  // bounds allow, never a part below `minPiece`: the connections about to start then each find
-  // one of their own. More parts where a part would exceed `maxPiece`: the connections then
-  // take them from the start of the file upwards. A segment's owner keeps its lowest part.
+  // Cuts what is left of the unfinished segments nobody owns into `pieces` parts as equal as the
+  // segments' bounds allow, never a part below `minPiece`: the connections about to start then
+  // each find one of their own. More parts where a part would exceed `maxPiece`: the connections
+  // then take them from the start of the file upwards. Owned segments are left as they are:
+  // their owners' requests already ask for their bounds.
   void plan(std::size_t pieces, std::uint64_t minPiece, std::uint64_t maxPiece = kUnknownEnd);
+  // Gives `owner` the bytes [start, end), cut to the file's end, out of the unowned segment
+  // that holds them untouched; empty when `start` lies beyond the end or in claimed or owned
+  // bytes.
+  std::optional<std::size_t> takeRange(int owner, std::uint64_t start, std::uint64_t end);
   // Ends the segment at `at`; its bytes from there on become an unowned segment. Nothing
   // happens unless `at` lies after the segment's claimed bytes and before its end.
   void splitAt(std::size_t index, std::uint64_t at);
@@ -86,6 +91,8 @@ class SegmentTable {
 
   const Segment& segment(std::size_t index) const { return entries_[index].segment; }
   int owner(std::size_t index) const { return entries_[index].owner; }
+  // The unfinished segment `owner` holds, if any.
+  std::optional<std::size_t> pieceOf(int owner) const;
   // Bytes of the segment nobody has claimed yet.
   std::uint64_t unclaimed(std::size_t index) const { return entries_[index].left(); }
   std::uint64_t doneBytes() const;

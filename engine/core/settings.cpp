@@ -34,6 +34,7 @@ void apply(Settings& s, std::string_view key, std::string_view value) {
   else if (key == "retry_delay_ms" && readNumber(value, 1, 600000, n)) s.retryDelay = std::chrono::milliseconds(n);
   else if (key == "retry_delay_max_ms" && readNumber(value, 1, 600000, n)) s.retryDelayMax = std::chrono::milliseconds(n);
   else if (key == "min_segment_kib" && readNumber(value, 16, 1u << 20, n)) s.minSegment = n * 1024;
+  else if (key == "first_piece_kib" && readNumber(value, 64, 1u << 30, n)) s.firstPiece = n * 1024;
   else if (key == "max_piece_kib" && readNumber(value, 1024, 1u << 30, n)) s.maxPiece = n * 1024;
   else if (key == "tail_split_kib" && readNumber(value, 16, 1u << 20, n)) s.tailSplit = n * 1024;
   else if (key == "checkpoint_ms" && readNumber(value, 50, 600000, n)) s.checkpointInterval = std::chrono::milliseconds(n);
@@ -55,6 +56,7 @@ Settings parseSettings(std::string_view text) {
     if (eq != std::string_view::npos) apply(settings, trimmed(line.substr(0, eq)), trimmed(line.substr(eq + 1)));
   }
   settings.retryDelayMax = std::max(settings.retryDelayMax, settings.retryDelay);
+  settings.firstPiece = std::min(settings.firstPiece, settings.maxPiece);
   return settings;
 }
 

@@ -73,7 +73,8 @@ std::vector<FaultCase> faultCases() {
   {
     FaultCase& c = add("no_ranges");
     c.faults.ranges = false;
-    c.alsoCheck = [](const FaultServer& server) { EXPECT_EQ(server.requests(), 1) << "one connection, one request"; };
+    // The guesses all went out at once; one connection then fetches everything in one request.
+    c.alsoCheck = [](const FaultServer& server) { EXPECT_LE(server.requests(), 4) << "a request after the guesses"; };
   }
   {
     FaultCase& c = add("no_ranges_with_drops");

@@ -1,9 +1,10 @@
-// How a download is cut up and when its connections open: the first request asks for
-// everything from byte 0, the other connections open while it is on its way, and once the size
-// is known the file is cut into equal pieces, the first request's being the first of them.
+// How a download is cut up: every connection asks at once for the piece it would get of a
+// large file, before any answer tells the size; the first answer keeps the guesses that lie
+// within the file and cuts what lies beyond them into pieces for whoever comes free.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "tests/engine/support/engine_fixture.h"
@@ -17,41 +18,61 @@ class DownloadPlan : public EngineFixture {
   std::string settings() const override { return kTestSettings + "stall_timeout_seconds = 600\n"; }
 };
 
-TEST_F(DownloadPlan, TheOthersOpenBeforeTheFirstAnswerAndThenAskForEqualPieces) {
-  const ServedFile file = servedFile(16 * kMiB, 3);
-  // No answer before the three other connections have sent their HEAD requests; then every
-  // transfer waits after its first byte, while the pieces are asked for.
-  FaultServer server(file, Faults{.holdAfter = 1, .headsBeforeAnswers = 3});
-  const XL_TASK task = startDownload(server, "image.gho");
-  waitUntil(*engine, task, [&server](const TaskInfo& info) { return server.requests() >= 4 || isFinal(info); });
+using Range = std::pair<std::int64_t, std::int64_t>;
 
+std::vector<Range> rangesOf(const FaultServer& server) {
   const auto starts = server.rangeStarts();
   const auto ends = server.rangeEnds();
-  ASSERT_EQ(starts.size(), 4u);
-  EXPECT_EQ(starts[0], 0);
-  EXPECT_EQ(ends[0], -1) << "the first request is open-ended";
-  std::vector<std::pair<std::int64_t, std::int64_t>> others;
-  for (std::size_t i = 1; i < starts.size(); ++i) others.emplace_back(starts[i], ends[i]);
-  std::sort(others.begin(), others.end());
-  const std::int64_t quarter = 4 * kMiB;
-  const std::vector<std::pair<std::int64_t, std::int64_t>> expected = {
-      {quarter, 2 * quarter - 1}, {2 * quarter, 3 * quarter - 1}, {3 * quarter, 4 * quarter - 1}};
-  EXPECT_EQ(others, expected);
-  EXPECT_EQ(server.headRequests(), 3);
+  std::vector<Range> ranges;
+  for (std::size_t i = 0; i < starts.size(); ++i) ranges.emplace_back(starts[i], ends[i]);
+  return ranges;
+}
+
+TEST_F(DownloadPlan, EveryConnectionAsksForItsGuessBeforeAnyAnswerAndTheRestIsCutBehindThem) {
+  const ServedFile file = servedFile(16 * kMiB, 3);
+  // No answer before all four guesses came; then every transfer waits after its first byte.
+  FaultServer server(file, Faults{.holdAfter = 1, .requestsBeforeAnswers = 4});
+  const XL_TASK task = startDownload(server, "image.gho");
+  waitUntil(*engine, task, [&server](const TaskInfo& info) { return server.requests() >= 4 || isFinal(info); });
+  std::vector<Range> guesses = rangesOf(server);
+  ASSERT_EQ(guesses.size(), 4u);
+  std::sort(guesses.begin(), guesses.end());
+  const std::vector<Range> expected = {{0, kMiB - 1}, {kMiB, 2 * kMiB - 1}, {2 * kMiB, 3 * kMiB - 1}, {3 * kMiB, 4 * kMiB - 1}};
+  EXPECT_EQ(guesses, expected);
 
   server.release();
   EXPECT_EQ(waitUntil(*engine, task, isFinal).stat, XL_STAT_COMPLETE);
   EXPECT_TRUE(fileBytes(saveTo / "image.gho") == file.bytes);
+  // The 12 MiB beyond the guesses went out in four equal pieces, one for each connection.
+  std::set<std::int64_t> laterStarts;
+  const std::vector<Range> all = rangesOf(server);
+  for (std::size_t i = 4; i < all.size(); ++i) laterStarts.insert(all[i].first);
+  for (const std::int64_t start : {4 * kMiB, 7 * kMiB, 10 * kMiB, 13 * kMiB}) EXPECT_TRUE(laterStarts.count(start)) << start;
+  EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const Range& r) { return r.first == 0; }), 1);
+}
+
+// A file smaller than the guesses: those beyond its end come back empty, one is cut at the end,
+// and nothing starts over.
+TEST_F(DownloadPlan, GuessesBeyondASmallFilesEndComeBackEmpty) {
+  const ServedFile file = servedFile(kMiB + kMiB / 2, 5);
+  FaultServer server(file, Faults{.requestsBeforeAnswers = 4});
+  const XL_TASK task = startDownload(server, "image.gho");
+  EXPECT_EQ(waitUntil(*engine, task, isFinal).stat, XL_STAT_COMPLETE);
+  EXPECT_TRUE(fileBytes(saveTo / "image.gho") == file.bytes);
+  const std::vector<Range> all = rangesOf(server);
+  EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const Range& r) { return r.first == 0; }), 1) << "started over";
+  EXPECT_LE(server.bodyBytesReceived(), file.bytes.size() + all.size() * kInFlightPerRequest);
 }
 
 TEST_F(DownloadPlan, WithoutRangesTheOtherConnectionsFetchNothing) {
   const ServedFile file = servedFile(8 * kMiB, 4);
-  FaultServer server(file, Faults{.ranges = false, .headsBeforeAnswers = 3});
+  FaultServer server(file, Faults{.ranges = false, .requestsBeforeAnswers = 4});
   const XL_TASK task = startDownload(server, "image.gho");
   EXPECT_EQ(waitUntil(*engine, task, isFinal).stat, XL_STAT_COMPLETE);
   EXPECT_TRUE(fileBytes(saveTo / "image.gho") == file.bytes);
-  EXPECT_EQ(server.requests(), 1);
-  EXPECT_EQ(server.bodyBytesReceived(), 8 * kMiB);
+  EXPECT_EQ(server.requests(), 4) << "the guesses, and nothing after them";
+  // The three guesses answered with the whole file were dropped at their head.
+  EXPECT_LE(server.bodyBytesReceived(), 8 * kMiB + 3 * kInFlightPerRequest);
 }
 
 }  // namespace

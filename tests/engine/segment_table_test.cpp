@@ -119,30 +119,37 @@ INSTANTIATE_TEST_SUITE_P(
                       TakeOverCase{"owner_known_taker_not", 1.0, std::nullopt, 0, 0}),
     [](const ::testing::TestParamInfo<TakeOverCase>& row) { return std::string(row.param.label); });
 
-TEST(SegmentTable, AFirstAnswerCutsTheFileIntoEqualPiecesTheOpenerKeepingTheFirst) {
-  SegmentTable table = SegmentTable::whole(64 * kMiB);
-  ASSERT_TRUE(take(table, 0, kMiB));  // the opener asked for everything from byte 0
-  ASSERT_EQ(table.claim(0, 100), 100u);  // its first bytes came with the answer
-  table.plan(4, kMiB);
-  EXPECT_EQ(table.segment(0), (Segment{0, 100 + (64 * kMiB - 100) / 4, 0}));
-  std::vector<Segment> pieces{table.segment(0)};
-  for (int connection = 1; connection < 4; ++connection) {
+// A new download's guesses, sent before the size was known, keep their pieces (the one across
+// the end cut there, one beyond it none); the plan cuts only what nobody asked for.
+TEST(SegmentTable, GuessesKeepTheirPiecesAndThePlanCutsOnlyWhatLiesBeyondThem) {
+  SegmentTable table = SegmentTable::whole(62 * kMiB);
+  for (int guess = 0; guess < 4; ++guess) {
+    const auto piece = table.takeRange(guess, guess * 8 * kMiB, (guess + 1) * 8 * kMiB);
+    ASSERT_TRUE(piece);
+    EXPECT_EQ(table.segment(*piece), (Segment{guess * 8 * kMiB, (guess + 1) * 8 * kMiB, guess * 8 * kMiB}));
+  }
+  const auto acrossTheEnd = table.takeRange(4, 56 * kMiB, 64 * kMiB);
+  ASSERT_TRUE(acrossTheEnd);
+  EXPECT_EQ(table.segment(*acrossTheEnd), (Segment{56 * kMiB, 62 * kMiB, 56 * kMiB}));
+  EXPECT_FALSE(table.takeRange(5, 64 * kMiB, 72 * kMiB)) << "beyond the end";
+  EXPECT_FALSE(table.takeRange(6, 8 * kMiB, 16 * kMiB)) << "another's piece";
+  ASSERT_EQ(table.claim(*table.pieceOf(0), 100), 100u);
+
+  table.plan(4, kMiB, 16 * kMiB);
+  for (int guess = 0; guess < 4; ++guess) {
+    const auto piece = table.pieceOf(guess);
+    ASSERT_TRUE(piece);
+    EXPECT_EQ(table.segment(*piece).end - table.segment(*piece).start, 8 * kMiB) << "a guess was cut";
+  }
+  // The 24 MiB between the guesses, in four equal pieces taken from the lowest up.
+  for (int connection = 10; connection < 14; ++connection) {
     const auto given = table.assign(connection, alike(kMiB));
     ASSERT_TRUE(given);
-    EXPECT_FALSE(given->splitFrom) << "a split where a free piece was due";
-    pieces.push_back(table.segment(given->index));
+    EXPECT_FALSE(given->splitFrom);
+    const std::uint64_t start = 32 * kMiB + (connection - 10) * 6 * kMiB;
+    EXPECT_EQ(table.segment(given->index), (Segment{start, start + 6 * kMiB, start}));
   }
-  std::sort(pieces.begin(), pieces.end(), [](const Segment& a, const Segment& b) { return a.start < b.start; });
-  std::uint64_t covered = 0;
-  for (const Segment& s : pieces) {
-    EXPECT_EQ(s.start, covered);
-    covered = s.end;
-  }
-  EXPECT_EQ(covered, 64 * kMiB);
-  // What is left of each piece differs by no more than the bytes of a rounding.
-  for (std::size_t i = 1; i < pieces.size(); ++i) {
-    EXPECT_NEAR(static_cast<double>(pieces[i].end - pieces[i].start), static_cast<double>(pieces[0].end - 100), 4.0);
-  }
+  EXPECT_FALSE(table.assign(20, alike(64 * kMiB))) << "nothing left but running pieces";
 }
 
 // With a ceiling on the piece size, a large file is cut into more pieces than connections, and
@@ -150,13 +157,12 @@ TEST(SegmentTable, AFirstAnswerCutsTheFileIntoEqualPiecesTheOpenerKeepingTheFirs
 // finish, whatever the order in which pieces end.
 TEST(SegmentTable, PiecesAboveTheCeilingAreCutAndTakenFromTheStartUpwards) {
   SegmentTable table = SegmentTable::whole(64 * kMiB);
-  ASSERT_EQ(take(table, 0, kMiB), 0u);
   table.plan(4, kMiB, 8 * kMiB);
   const std::vector<Segment> pieces = table.segments();
   EXPECT_EQ(pieces.size(), 8u);
   for (const Segment& s : pieces) EXPECT_LE(s.end - s.start, 8 * kMiB);
-  std::vector<std::size_t> taken{0};
-  for (int connection = 1; connection < 8; ++connection) {
+  std::vector<std::size_t> taken;
+  for (int connection = 0; connection < 8; ++connection) {
     const auto given = take(table, connection, kMiB);
     ASSERT_TRUE(given);
     EXPECT_EQ(table.segment(*given).start, connection * 8 * kMiB) << "not the lowest free piece";

@@ -9,13 +9,15 @@ TEST(Settings, FileValuesOverrideTheDefaults) {
   const Settings s = parseSettings(
       "; comment\n[engine]\nconnections = 4\r\nstall_timeout_seconds=2\nretry_delay_ms = 20\n"
       "min_segment_kib = 64\ncheckpoint_ms = 100\nmax_retries = 0\nmax_restarts = 1\nunknown = 9\n"
-      "give_up_seconds = 7\nreceive_buffer_kib = 0\ntail_split_kib = 32\nmax_piece_kib = 4096\n");
+      "give_up_seconds = 7\nreceive_buffer_kib = 0\ntail_split_kib = 32\nmax_piece_kib = 4096\n"
+      "first_piece_kib = 1024\n");
   EXPECT_EQ(s.connections, 4u);
   EXPECT_EQ(s.stallTimeout, std::chrono::seconds(2));
   EXPECT_EQ(s.retryDelay, std::chrono::milliseconds(20));
   EXPECT_EQ(s.minSegment, 64u * 1024);
   EXPECT_EQ(s.tailSplit, 32u * 1024);
   EXPECT_EQ(s.maxPiece, 4096u * 1024);
+  EXPECT_EQ(s.firstPiece, 1024u * 1024);
   EXPECT_EQ(s.checkpointInterval, std::chrono::milliseconds(100));
   EXPECT_EQ(s.maxRetries, 0u);
   EXPECT_EQ(s.maxRestarts, 1u);
@@ -43,6 +45,11 @@ TEST(Settings, ValuesOutOfRangeOrMalformedKeepTheDefaults) {
   EXPECT_EQ(s.checkpointInterval, defaults.checkpointInterval);
   EXPECT_EQ(s.giveUpAfter, defaults.giveUpAfter);
   EXPECT_EQ(s.receiveBuffer, defaults.receiveBuffer);
+}
+
+TEST(Settings, AFirstPieceIsNeverLargerThanAnyOther) {
+  const Settings s = parseSettings("first_piece_kib = 65536\nmax_piece_kib = 2048\n");
+  EXPECT_EQ(s.firstPiece, 2048u * 1024);
 }
 
 TEST(Settings, TheLongestPauseIsNeverShorterThanTheFirst) {

@@ -197,11 +197,9 @@ void FaultServer::cutAllClients() {
 
 void FaultServer::serve(int client, int worker) {
   bool cut = false;
-  std::optional<int> counted;  // the request's number; HEAD requests have none
+  std::optional<int> counted;  // the request's number
   const auto head = readRequestHead(client);
-  if (head && head->rfind("HEAD ", 0) == 0) {
-    answerHeadRequest(client, head->substr(5, head->find(' ', 5) - 5));
-  } else if (head) {
+  if (head) {
     const std::string path = head->substr(4, head->find(' ', 4) - 4);
     const std::string rangeHeader = headerValue(*head, "range");
     const std::optional<ByteRange> requested = parseRange(rangeHeader);
@@ -217,10 +215,11 @@ void FaultServer::serve(int client, int worker) {
       rangeStarts_.push_back(requested ? static_cast<std::int64_t>(requested->first) : -1);
       rangeEnds_.push_back(requested && requested->last ? static_cast<std::int64_t>(*requested->last) : -1);
       acceptEncodings_.push_back(headerValue(*head, "accept-encoding"));
+      changed_.notify_all();
     }
-    if (faults_.headsBeforeAnswers > 0) {
+    if (faults_.requestsBeforeAnswers > 0) {
       std::unique_lock lock(mutex_);
-      changed_.wait(lock, [this] { return stopping_ || headRequests_ >= faults_.headsBeforeAnswers; });
+      changed_.wait(lock, [this] { return stopping_ || requests_ >= faults_.requestsBeforeAnswers; });
     }
     const std::uint64_t size = file->bytes.size();
     const std::string validators = "ETag: " + file->etag + "\r\nLast-Modified: " + file->lastModified + "\r\n";
@@ -263,30 +262,6 @@ void FaultServer::serve(int client, int worker) {
   clients_.erase(std::find(clients_.begin(), clients_.end(), client));
   ::close(client);
   finishedWorkers_.push_back(worker);
-}
-
-void FaultServer::answerHeadRequest(int client, const std::string& path) {
-  {
-    std::lock_guard lock(mutex_);
-    ++headRequests_;
-    changed_.notify_all();
-  }
-  if (faults_.silent) return waitForStop();
-  if (!faults_.garbage.empty()) {
-    sendText(client, faults_.garbage);
-  } else if (faults_.status != 0 || path != "/file.bin") {
-    const int status = faults_.status != 0 ? faults_.status : 404;
-    sendText(client, "HTTP/1.1 " + std::to_string(status) + " Fault\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-  } else {
-    std::shared_ptr<const ServedFile> file;
-    {
-      std::lock_guard lock(mutex_);
-      file = file_;
-    }
-    sendText(client, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(file->bytes.size()) + "\r\n" +
-                         (faults_.ranges ? "Accept-Ranges: bytes\r\n" : "") + "ETag: " + file->etag +
-                         "\r\nLast-Modified: " + file->lastModified + "\r\nConnection: close\r\n\r\n");
-  }
 }
 
 bool FaultServer::sendHead(int client, int requestNumber, const std::string& head) {

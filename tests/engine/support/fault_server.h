@@ -2,10 +2,9 @@
 // dropped connections, a stall, a short body, a file replaced mid-way, an outage, no Range
 // support, a fixed error status, a crawling transfer, a slow link shared by all transfers, no answer at all, an answer that is not
 // HTTP, a hold that freezes every transfer until released, and answers held back until some
-// HEAD requests came. It serves "/file.bin" (ETag,
+// requests came. It serves "/file.bin" (ETag,
 // Last-Modified, Range), "/redirect" (302 to /file.bin) and answers 404 for anything else.
-// Every response closes its connection. HEAD requests get the head alone and are not counted
-// among the requests. It counts the body bytes its clients received: what
+// Every response closes its connection. It counts the body bytes its clients received: what
 // their end of the connection acknowledged, not what is still on its way or was written after
 // they went away.
 #pragma once
@@ -45,7 +44,7 @@ struct Faults {
   std::uint64_t holdAfter = 0;         // after this many body bytes every transfer waits for release()
   int crawlRequest = -1;               // this request's body goes out at one byte a second
   std::uint64_t bytesPerSecond = 0;    // nonzero: every body goes out over one link this slow, until release()
-  int headsBeforeAnswers = 0;          // no GET is answered before this many HEAD requests came
+  int requestsBeforeAnswers = 0;       // no request is answered before this many came
   bool silent = false;                 // read each request and never answer it
   std::string garbage;                 // not empty: the answer to every request, then a close
 };
@@ -68,7 +67,6 @@ class FaultServer {
   std::uint64_t bodyBytesReceived() const;
   // The GET requests received so far.
   int requests() const { return requests_; }
-  int headRequests() const { return headRequests_; }
   // The first byte of each ranged request received ("-1" for none).
   std::vector<std::int64_t> rangeStarts() const;
   // The last byte each request asked for ("-1" for none or an open end).
@@ -88,7 +86,6 @@ class FaultServer {
   };
 
   void serve(int client, int worker);
-  void answerHeadRequest(int client, const std::string& path);
   // Body bytes of the connection its client has acknowledged; with mutex_ held.
   std::uint64_t bodyReceived(const Connection& connection) const;
   // Waits until the client has closed its end (or the server stops), then counts for good.
@@ -132,7 +129,6 @@ class FaultServer {
   std::chrono::steady_clock::time_point linkFreeAt_ = std::chrono::steady_clock::now();
   int accepted_ = 0;
   std::atomic<int> requests_{0};
-  std::atomic<int> headRequests_{0};
 };
 
 // Deterministic bytes that differ with the seed.

@@ -17,7 +17,7 @@ constexpr unsigned kTestMaxRetries = 10;
 constexpr std::size_t kTestReceiveBuffer = 128 * 1024;
 
 // Short time-outs and pauses so that faults resolve quickly; small pieces so that a few MiB
-// are split between connections; a small receive buffer, so that what a request cut short can
+// are split between connections (the first ones guessed as for a large file); a small receive buffer, so that what a request cut short can
 // waste is small and known.
 inline const std::string kTestSettings =
     "connections = 4\n"
@@ -27,6 +27,7 @@ inline const std::string kTestSettings =
     "retry_delay_ms = 20\n"
     "retry_delay_max_ms = 200\n"
     "min_segment_kib = 256\n"
+    "first_piece_kib = 1024\n"
     "checkpoint_ms = 100\n"
     "receive_buffer_kib = " + std::to_string(kTestReceiveBuffer / 1024) + "\n";
 
