@@ -4,6 +4,11 @@
 #include <limits>
 
 namespace starsail::engine {
+namespace {
+
+constexpr double kSplitCostMargin = 2.0;
+
+}  // namespace
 
 SegmentTable SegmentTable::whole(std::uint64_t size) {
   SegmentTable table;
@@ -127,9 +132,11 @@ std::optional<std::size_t> SegmentTable::takeOver(int owner, const TakeOverRule&
     // The owner's time for the taker's part, in bytes the taker fetches meanwhile.
     const double gain = so <= 0 ? kNever : (left - share) * st / so;
     // The owner's request runs on past the split point: what it has on its way by the time
-    // the taker's answer comes is fetched for nothing. A split must save more than that.
+    // the taker's answer comes is fetched for nothing. A split must save twice that: when the
+    // connections share one line, the owner speeds up as the others finish, so it ends sooner
+    // than its speed now foretells and a split that would save barely its cost saves nothing.
     const double thrownAway = so * rule.requestDelaySeconds;
-    if (gain < std::max(static_cast<double>(minGain), thrownAway)) continue;
+    if (gain < std::max(static_cast<double>(minGain), kSplitCostMargin * thrownAway)) continue;
     const double finish = so <= 0 ? kNever : left / so;
     const Candidate candidate{i, finish, std::min(static_cast<std::uint64_t>(share), e.left() - 1)};
     if (!best || candidate.finishSeconds > best->finishSeconds ||

@@ -35,7 +35,7 @@ struct TakeOverRule {
   std::optional<double> takerSpeed;
   // How long the taker's new request takes to bring its first byte; the split point leaves
   // the taker that much less, a piece too small to outlast it stays whole, and a split must
-  // save more than what the owner receives in that time (its request runs on past the split).
+  // save twice what the owner receives in that time (its request runs on past the split).
   double requestDelaySeconds = 0;
   // The floor instead of minGain in the tail, when at most tailPieces pieces are still being
   // fetched: the idle connections then have nothing better to do, and the last piece alone

@@ -261,9 +261,11 @@ TEST(SegmentTable, InTheTailASplitSmallerThanTheFloorIsMade) {
 }
 
 // A split cuts the owner's request short, and what the owner receives until the taker's answer
-// comes (its speed times the request delay) is fetched for nothing: the split must save more.
-TEST(SegmentTable, ASplitMustSaveMoreThanTheOwnerHasOnItsWay) {
-  for (const auto& [left, splits] : {std::pair{3 * kMiB / 2, false}, std::pair{2 * kMiB, true}}) {
+// comes (its speed times the request delay) is fetched for nothing: the split must save twice
+// that, since on a shared line the owner speeds up as the others finish.
+TEST(SegmentTable, ASplitMustSaveTwiceWhatTheOwnerHasOnItsWay) {
+  // A split of 2 MiB saves 0.75 MB, of 3 MiB 1.27 MB, against 0.6 MB thrown away.
+  for (const auto& [left, splits] : {std::pair{2 * kMiB, false}, std::pair{3 * kMiB, true}}) {
     SegmentTable table = SegmentTable::whole(left);
     ASSERT_TRUE(take(table, 0, kMiB));
     // Both at 2 MB/s, answers after 0.3 s: the owner has 600 000 bytes on its way.
