@@ -22,9 +22,6 @@ struct FetchRequest {
   std::string cookies;
   std::optional<std::uint64_t> first;  // no Range header when absent
   std::optional<std::uint64_t> last;   // inclusive; open-ended when absent
-  // A HEAD request: it opens (and leaves open, where the server keeps connections) the
-  // connection that later requests to the same server go out on.
-  bool headOnly = false;
 };
 
 // Receives the final response's head, then its body. Returning false ends the transfer.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/background_priority.h"
+
 namespace starsail::engine {
 
 RunningDigest::RunningDigest(Reader reader, std::size_t readSize)
@@ -53,6 +55,7 @@ void RunningDigest::stopThread() {
 }
 
 void RunningDigest::work() {
+  lowerCurrentThreadPriority();
   std::unique_lock lock(mutex_);
   for (;;) {
     changed_.wait(lock, [&] { return cancelled_ || done_ || restart_ || prefix_ > hashed_; });

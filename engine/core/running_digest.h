@@ -3,7 +3,8 @@
 // that once the last byte is written only the last few pieces remain to be read. It reads
 // nothing beyond the done prefix it is told, and a prefix that moves back (bytes about to be
 // written again) voids what was read from there: the digest is always that of the bytes the
-// file holds at the end. Memory: one read buffer.
+// file holds at the end. Memory: one read buffer. The thread runs at the lowest ordinary
+// priority: where the processors are the limit, the transfers go first.
 #pragma once
 #include <condition_variable>
 #include <cstdint>

@@ -125,7 +125,6 @@ struct HttpSession::Impl {
     if (!request.referer.empty()) curl_easy_setopt(e, CURLOPT_REFERER, request.referer.c_str());
     if (!request.cookies.empty()) curl_easy_setopt(e, CURLOPT_COOKIE, request.cookies.c_str());
     if (request.first) curl_easy_setopt(e, CURLOPT_RANGE, range.c_str());
-    if (request.headOnly) curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeaderLine);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);

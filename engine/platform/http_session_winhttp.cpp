@@ -219,7 +219,7 @@ FetchResult HttpSession::fetch(const FetchRequest& request, FetchSink& sink, Can
 
   Event cancelled(true);
   const CancelToken::Waker waker(cancel, [&cancelled] { SetEvent(cancelled.get()); });
-  AsyncRequest http(connection.get(), request.headOnly ? L"HEAD" : L"GET", path.empty() ? L"/" : path,
+  AsyncRequest http(connection.get(), L"GET", path.empty() ? L"/" : path,
                     parts.nScheme == INTERNET_SCHEME_HTTPS);
   if (!http.usable()) return FetchResult{FetchEnd::failed, "WinHTTP cannot open the request"};
 
