@@ -20,7 +20,7 @@ struct Settings {
   std::uint64_t firstPiece = 16u << 20;             // first_piece_kib: what each connection of a new download asks for before the size is known
   std::uint64_t maxPiece = 16u << 20;                // max_piece_kib: no piece is planned larger, so the file fills from its start
   std::uint64_t tailSplit = 256u << 10;              // tail_split_kib: the same, once half the connections or more have nothing left to fetch
-  std::chrono::milliseconds checkpointInterval{500};  // checkpoint_ms: how often progress is made durable
+  std::chrono::milliseconds checkpointInterval{200};  // checkpoint_ms: how often progress is made durable
   unsigned maxRestarts = 3;                          // max_restarts: starts over after the server's file changed
   std::uint32_t receiveBuffer = 512u << 10;          // receive_buffer_kib: per connection; bounds the bytes lost when a transfer is cut
   bool operator==(const Settings&) const = default;
