@@ -51,6 +51,19 @@ TEST_F(DownloadPlan, EveryConnectionAsksForItsGuessBeforeAnyAnswerAndTheRestIsCu
   EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const Range& r) { return r.first == 0; }), 1);
 }
 
+// Any guess's answer may come first: it fixes the file, and the opener's guess, answered last,
+// keeps its piece.
+TEST_F(DownloadPlan, AnotherGuessAnsweredBeforeTheOpenersFixesTheFile) {
+  const ServedFile file = servedFile(8 * kMiB, 6);
+  FaultServer server(file, Faults{.requestsBeforeAnswers = 4, .answeredLast = 0});
+  const XL_TASK task = startDownload(server, "image.gho");
+  EXPECT_EQ(waitUntil(*engine, task, isFinal).stat, XL_STAT_COMPLETE);
+  EXPECT_TRUE(fileBytes(saveTo / "image.gho") == file.bytes);
+  const std::vector<Range> all = rangesOf(server);
+  EXPECT_EQ(std::count(all.begin(), all.end(), Range{0, kMiB - 1}), 1);
+  EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const Range& r) { return r.first == 0; }), 1) << "started over";
+}
+
 // A file smaller than the guesses: those beyond its end come back empty, one is cut at the end,
 // and nothing starts over.
 TEST_F(DownloadPlan, GuessesBeyondASmallFilesEndComeBackEmpty) {

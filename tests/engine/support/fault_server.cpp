@@ -221,6 +221,10 @@ void FaultServer::serve(int client, int worker) {
       std::unique_lock lock(mutex_);
       changed_.wait(lock, [this] { return stopping_ || requests_ >= faults_.requestsBeforeAnswers; });
     }
+    if (requested && static_cast<std::int64_t>(requested->first) == faults_.answeredLast) {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [this] { return stopping_ || headsSent_ >= requests_ - 1; });
+    }
     const std::uint64_t size = file->bytes.size();
     const std::string validators = "ETag: " + file->etag + "\r\nLast-Modified: " + file->lastModified + "\r\n";
     const ByteRange range = requested.value_or(ByteRange{});
@@ -269,7 +273,11 @@ bool FaultServer::sendHead(int client, int requestNumber, const std::string& hea
     std::lock_guard lock(mutex_);
     connections_[requestNumber].headBytes += head.size();
   }
-  return sendText(client, head);
+  const bool sent = sendText(client, head);
+  std::lock_guard lock(mutex_);
+  ++headsSent_;
+  changed_.notify_all();
+  return sent;
 }
 
 void FaultServer::waitForStop() {
