@@ -197,11 +197,14 @@ bool DownloadConnection::onHead(const HttpHead& head) {
 
 DownloadConnection::Judgement DownloadConnection::judge(const HttpHead& head, FailCode& code) {
   const int status = head.status;
+  // Once the file is known, a request without a piece is a guess the plan had no place for
+  // (beyond the end, or a server without ranges): whatever it is answered, it is not this file's.
+  if (attempt_.identity && !segment_) return Judgement::noWork;
   if (status == 416) {
     // A guess beyond the file's end: nothing to fetch there. The opener's guess from byte 0
     // refused: the file is empty (or the server dislikes ranges); it asks again without a
     // range. A piece of the plan refused: the file has shrunk, it is another file.
-    if (guessing_ && !segment_ && (!opener_ || attempt_.identity)) return Judgement::noWork;
+    if (!attempt_.identity && !opener_) return Judgement::noWork;
     if (attempt_.identity) return Judgement::restart;
     attempt_.rangeRefused = true;
     code = FailCode::badResponse;
@@ -218,7 +221,6 @@ DownloadConnection::Judgement DownloadConnection::judge(const HttpHead& head, Fa
   }
   if (!attempt_.identity) return judgeFirstAnswer(head, code);
   if (identityOf(head) != *attempt_.identity) return Judgement::restart;
-  if (!segment_) return Judgement::noWork;  // a guess the plan has no place for
   if (attempt_.ranges) {
     // The whole file in answer to a range further in: the server cannot resume any more.
     if (status == 200 && request_.first.value_or(0) != 0) return Judgement::restart;
@@ -330,6 +332,8 @@ bool DownloadConnection::writeBuffered() {
   attempt_.table->commit(*segment_, bufferOffset_);
   run_.prefixMoved();
   run_.progress_.setDone(attempt_.table->doneBytes());
+  // The last byte is in: a request still out (a guess beyond the end) must not hold it up.
+  if (attempt_.table->complete()) run_.cancel_->cancel();
   return true;
 }
 

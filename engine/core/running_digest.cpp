@@ -83,7 +83,12 @@ void RunningDigest::work() {
       changed_.notify_all();
       return;
     }
+    // Hashed without the lock: this thread runs at a low priority, and the connections that
+    // move the prefix must never wait while it is preempted. hash_ is this thread's alone.
+    lock.unlock();
     hash_.update(std::string_view(reinterpret_cast<const char*>(buffer_.data()), size));
+    lock.lock();
+    if (epoch != epoch_) continue;  // the restart waiting in the loop starts the hash afresh
     hashed_ = at + size;
     readingEnd_ = hashed_;
     changed_.notify_all();

@@ -220,7 +220,9 @@ std::size_t SegmentTable::piecesAtWork() const {
 
 std::vector<Segment> SegmentTable::segments() const {
   std::vector<Segment> out;
-  for (const Entry& e : entries_) out.push_back(e.segment);
+  for (const Entry& e : entries_) {
+    if (e.segment.start < e.segment.end) out.push_back(e.segment);
+  }
   return out;
 }
 

@@ -105,6 +105,8 @@ class SegmentTable {
   bool othersAtWork() const { return piecesAtWork() > 0; }
   // Unfinished segments that have an owner.
   std::size_t piecesAtWork() const;
+  // The segments that hold bytes (a piece taken over whole leaves an empty one behind), in the
+  // order they were made; they tile the file.
   std::vector<Segment> segments() const;
 
  private:

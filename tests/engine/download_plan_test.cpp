@@ -77,6 +77,17 @@ TEST_F(DownloadPlan, GuessesBeyondASmallFilesEndComeBackEmpty) {
   EXPECT_LE(server.bodyBytesReceived(), file.bytes.size() + all.size() * kInFlightPerRequest);
 }
 
+// A server without ranges whose every answer carries a new ETag (a script): the guesses answered
+// after the opener's are not this file's answers, whatever they say; they must not start it over.
+TEST_F(DownloadPlan, WithoutRangesAGuessAnsweredLateIsDroppedWhateverItsValidators) {
+  const ServedFile file = servedFile(4 * kMiB, 7);
+  FaultServer server(file, Faults{.ranges = false, .requestsBeforeAnswers = 4, .answeredLast = kMiB, .etagPerAnswer = true});
+  const XL_TASK task = startDownload(server, "image.gho");
+  EXPECT_EQ(waitUntil(*engine, task, isFinal).stat, XL_STAT_COMPLETE);
+  EXPECT_TRUE(fileBytes(saveTo / "image.gho") == file.bytes);
+  EXPECT_EQ(server.requests(), 4) << "started over";
+}
+
 TEST_F(DownloadPlan, WithoutRangesTheOtherConnectionsFetchNothing) {
   const ServedFile file = servedFile(8 * kMiB, 4);
   FaultServer server(file, Faults{.ranges = false, .requestsBeforeAnswers = 4});

@@ -274,6 +274,21 @@ TEST(SegmentTable, ASplitMustSaveTwiceWhatTheOwnerHasOnItsWay) {
   }
 }
 
+// An owner that has received nothing at all is taken over whole; the empty piece it keeps must
+// not reach the journal, which a resume would refuse (and start from nothing).
+TEST(SegmentTable, APieceTakenOverWholeLeavesAJournalThatResumes) {
+  SegmentTable table = SegmentTable::whole(4 * kMiB);
+  ASSERT_TRUE(take(table, 0, kMiB));
+  TakeOverRule rule = alike(kMiB);
+  rule.ownerSpeed = [](int) { return std::optional<double>(0.0); };
+  const auto given = table.assign(1, rule);
+  ASSERT_TRUE(given);
+  EXPECT_EQ(table.segment(given->index), (Segment{0, 4 * kMiB, 0}));
+  const auto resumed = SegmentTable::restored(table.segments(), 4 * kMiB);
+  ASSERT_TRUE(resumed);
+  EXPECT_EQ(resumed->segments(), (std::vector<Segment>{{0, 4 * kMiB, 0}}));
+}
+
 TEST(SegmentTable, AGivenUpPieceIsTakenWholeBeforeAnythingIsSplit) {
   SegmentTable table = SegmentTable::whole(8 * kMiB);
   ASSERT_TRUE(take(table, 0, kMiB));

@@ -226,7 +226,8 @@ void FaultServer::serve(int client, int worker) {
       changed_.wait(lock, [this] { return stopping_ || headsSent_ >= requests_ - 1; });
     }
     const std::uint64_t size = file->bytes.size();
-    const std::string validators = "ETag: " + file->etag + "\r\nLast-Modified: " + file->lastModified + "\r\n";
+    const std::string etag = faults_.etagPerAnswer ? "\"answer" + std::to_string(requestNumber) + "\"" : file->etag;
+    const std::string validators = "ETag: " + etag + "\r\nLast-Modified: " + file->lastModified + "\r\n";
     const ByteRange range = requested.value_or(ByteRange{});
     const bool ranged = faults_.ranges && requested.has_value();
     if (faults_.silent) {

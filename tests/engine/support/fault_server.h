@@ -2,7 +2,7 @@
 // dropped connections, a stall, a short body, a file replaced mid-way, an outage, no Range
 // support, a fixed error status, a crawling transfer, a slow link shared by all transfers, no answer at all, an answer that is not
 // HTTP, a hold that freezes every transfer until released, and answers held back until some
-// requests came, one of them after all the others. It serves "/file.bin" (ETag,
+// requests came, one of them after all the others, and a new ETag on every answer. It serves "/file.bin" (ETag,
 // Last-Modified, Range), "/redirect" (302 to /file.bin) and answers 404 for anything else.
 // Every response closes its connection. It counts the body bytes its clients received: what
 // their end of the connection acknowledged, not what is still on its way or was written after
@@ -46,6 +46,7 @@ struct Faults {
   std::uint64_t bytesPerSecond = 0;    // nonzero: every body goes out over one link this slow, until release()
   int requestsBeforeAnswers = 0;       // no request is answered before this many came
   std::int64_t answeredLast = -1;      // the request from this byte gets its head after all the others then
+  bool etagPerAnswer = false;          // every answer's ETag differs (a script that makes one up each time)
   bool silent = false;                 // read each request and never answer it
   std::string garbage;                 // not empty: the answer to every request, then a close
 };
