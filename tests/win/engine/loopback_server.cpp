@@ -123,7 +123,12 @@ void LoopbackServer::serve(SOCKET client) {
   if (head.rfind("GET /file.bin ", 0) != 0) {
     const std::string reply = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     sendAll(client, reply.data(), reply.size());
-  } else if (const auto range = rangeOf(head); range && range->first < size) {
+  } else if (const auto range = rangeOf(head); range && range->first >= size) {
+    // A range beyond the end (the engine's first requests guess at a large file).
+    const std::string reply = "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */" + std::to_string(size) +
+                              "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    sendAll(client, reply.data(), reply.size());
+  } else if (range) {
     ++rangedRequests_;
     const std::uint64_t last = std::min(range->last.value_or(size - 1), size - 1);
     const std::string reply = "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " + std::to_string(range->first) + "-" +

@@ -1,8 +1,9 @@
 // A minimal HTTP file server on 127.0.0.1 for the Windows engine test, on Winsock: serves one
-// file at "/file.bin" with byte ranges, validators and "Connection: close", 404 elsewhere. It
-// counts the ranged requests, so a test can tell the download was split, and can hold every
-// transfer once a number of body bytes went out, until released, and can pace every body to a
-// rate shared by all transfers (a slow link), until released too.
+// file at "/file.bin" with byte ranges (416 for one beyond the end), validators and
+// "Connection: close", 404 elsewhere. It counts the ranged requests, so a test can tell the
+// download was split, and can hold every transfer once a number of body bytes went out, until
+// released, and can pace every body to a rate shared by all transfers (a slow link), until
+// released too.
 #pragma once
 #include <winsock2.h>
 
