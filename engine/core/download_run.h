@@ -14,9 +14,10 @@
 // left without work takes over most of what the piece that would finish last has left (in the
 // tail, when half the connections are idle, even a small gain is worth it), and one far slower
 // than the others is dropped and tries again. An answer that shows a different file ends the
-// attempt and the download
-// starts over from nothing. Progress is made durable at intervals: the data is flushed first,
-// then the journal is replaced. An attempt that gets no byte further for the give-up time fails. The file gets its final name only when every byte is there and its size is verified.
+// attempt and the download starts over from nothing. Progress is made durable at intervals:
+// the data is flushed first, then the journal is replaced. An attempt that gets no byte further
+// for the give-up time fails. The file gets its final name only when every byte is there and
+// its size is verified; the last byte cancels any request still out.
 // Its SHA-256 is computed meanwhile, from the start of the file as its pieces complete (no piece
 // is larger than the settings allow and connections take the lowest free piece, so the done
 // prefix follows the download closely); a resumed download reads its done prefix again.

@@ -17,7 +17,7 @@ struct Settings {
   std::chrono::milliseconds retryDelay{500};         // retry_delay_ms: first wait after a failure; doubles each time
   std::chrono::milliseconds retryDelayMax{15000};    // retry_delay_max_ms
   std::uint64_t minSegment = 1u << 20;               // min_segment_kib: no piece is planned smaller; a split must save the time of this many bytes
-  std::uint64_t firstPiece = 16u << 20;             // first_piece_kib: what each connection of a new download asks for before the size is known
+  std::uint64_t firstPiece = 16u << 20;              // first_piece_kib: what each connection of a new download asks for before the size is known
   std::uint64_t maxPiece = 16u << 20;                // max_piece_kib: no piece is planned larger, so the file fills from its start
   std::uint64_t tailSplit = 256u << 10;              // tail_split_kib: the same, once half the connections or more have nothing left to fetch
   std::chrono::milliseconds checkpointInterval{200};  // checkpoint_ms: how often progress is made durable
