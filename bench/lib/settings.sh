@@ -30,5 +30,6 @@ LINK_SIZE=$(bytes_of "${BENCH_LINK_SIZE:-$default_link}")         # 8. file over
 LINK_RTTS=${BENCH_LINK_RTTS:-0.1 0.3}                            # 8. round trips in seconds, one run each
 LINK_CONN_RATE=$(bytes_of "${BENCH_LINK_CONN_RATE:-2M}")          # 8. bytes/s per connection
 LINK_LINE_RATE=${BENCH_LINK_LINE_RATE:-12500000}                 # 8. bytes/s of the shared line (100 Mbit/s)
+LINK_KILLS=${BENCH_LINK_KILLS:-$default_rounds}                  # 8. kills at half way per tool; the median counts
 PARTS=${BENCH_PARTS:-large_file throttled resume memory overfetch split_floor image_digest digest_wait catalogue link crowd wim_description first_paint}  # which of them, in order
 FETCH_TIMEOUT=${BENCH_TIMEOUT:-1800}                            # seconds for any one download

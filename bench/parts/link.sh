@@ -4,9 +4,10 @@
 # turns for ROUNDS rounds at each round trip of LINK_RTTS. Each is credited with its best total
 # time and its best time until 90 % of the line was in use; the bytes fetched beyond the file are
 # the engine's most in any run. Then, at the first round trip, each is killed (SIGKILL) once half
-# the file has crossed the line and started again to continue: what crossed the line beyond the
-# file's size was fetched again. aria2c saves its control file every second then
-# (--auto-save-interval=1, its most frequent).
+# the file has crossed the line and started again to continue, LINK_KILLS times in turn: what
+# crossed the line beyond the file's size was fetched again, and each is credited with its
+# median (one kill alone says more about where it fell between two saves than about the tool).
+# aria2c saves its control file every second then (--auto-save-interval=1, its most frequent).
 
 start_link_relay() {  # UPSTREAM RTT; sets LINK_PORT and LINK_CONTROL
   local log=$WORK/link-relay-$2.log
@@ -107,12 +108,16 @@ bench_link() {
     unset times t90s runs
     if [ -z "$first_rtt" ]; then
       first_rtt=$rtt
-      local engine_again aria_again
-      engine_again=$(link_kill_and_resume engine "$url" "$source")
-      aria_again=$(link_kill_and_resume aria2c "$url" "$source")
-      echo "  killed at half way and continued: fetched again engine $(mib "$engine_again"), aria2c $(mib "$aria_again")"
-      summary_row "link ${ms} ms: fetched again after a kill" "$(mib "$engine_again")" "< aria2c's" \
-                  "$(meets "$engine_again" '<' "$aria_again") (aria2c $(mib "$aria_again"))"
+      local engine_again=() aria_again=() engine_median aria_median
+      for _ in $(seq "$LINK_KILLS"); do
+        engine_again+=("$(link_kill_and_resume engine "$url" "$source")")
+        aria_again+=("$(link_kill_and_resume aria2c "$url" "$source")")
+      done
+      engine_median=$(median "${engine_again[@]}") aria_median=$(median "${aria_again[@]}")
+      echo "  killed at half way and continued, fetched again (median of ${#engine_again[@]}):" \
+           "engine $(mib "$engine_median") (runs: $(mibs "${engine_again[@]}")), aria2c $(mib "$aria_median") (runs: $(mibs "${aria_again[@]}"))"
+      summary_row "link ${ms} ms: fetched again after a kill" "$(mib "$engine_median")" "< aria2c's" \
+                  "$(meets "$engine_median" '<' "$aria_median") (aria2c $(mib "$aria_median"))"
     fi
   done
   rm -f "$source"
