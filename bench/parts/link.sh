@@ -3,10 +3,11 @@
 # connection, a cap per connection, one shared line) from nginx: the engine and aria2c take
 # turns for ROUNDS rounds at each round trip of LINK_RTTS. Each is credited with its best total
 # time and its best time until 90 % of the line was in use; the bytes fetched beyond the file are
-# the engine's most in any run. Then, at the first round trip, each is killed (SIGKILL) once half
-# the file has crossed the line and started again to continue, LINK_KILLS times in turn: what
-# crossed the line beyond the file's size was fetched again, and each is credited with its
-# median (one kill alone says more about where it fell between two saves than about the tool).
+# the engine's most in any run. Then, at the first round trip, each is killed (SIGKILL) once
+# 40 to 60 % of the file has crossed the line (a point drawn afresh for each pair of kills: at a
+# fixed point the kill falls at the same moment between two of a tool's saves every time) and
+# started again to continue, LINK_KILLS times in turn: what crossed the line beyond the file's
+# size was fetched again, and each is credited with its median.
 # aria2c saves its control file every second then (--auto-save-interval=1, its most frequent).
 
 start_link_relay() {  # UPSTREAM RTT; sets LINK_PORT and LINK_CONTROL
@@ -37,10 +38,10 @@ aria2c_link_command() {  # URL CONNECTIONS; sets ARIA_CMD
             --auto-save-interval=1 --auto-file-renaming=false -d "$OUT" -o "$(basename "$1")" "$1")
 }
 
-# One tool, killed once half the file crossed the line, then run to the end; prints the bytes
-# that crossed the line beyond the file's size.
-link_kill_and_resume() {  # TOOL URL SOURCE
-  local tool=$1 url=$2 source=$3 command pid
+# One tool, killed once PERCENT of the file crossed the line, then run to the end; prints the
+# bytes that crossed the line beyond the file's size.
+link_kill_and_resume() {  # TOOL URL SOURCE PERCENT
+  local tool=$1 url=$2 source=$3 percent=$4 command pid
   rm -rf "$OUT" && mkdir -p "$OUT"
   if [ "$tool" = engine ]; then
     engine_command "$url" "$CONNECTIONS"
@@ -52,7 +53,7 @@ link_kill_and_resume() {  # TOOL URL SOURCE
   link_ask reset >/dev/null
   "${command[@]}" >"$WORK/killed.log" 2>&1 &
   pid=$!
-  while [ "$(link_fetched)" -lt $((LINK_SIZE / 2)) ]; do
+  while [ "$(link_fetched)" -lt $((LINK_SIZE / 100 * percent)) ]; do
     if ! kill -0 "$pid" 2>/dev/null; then echo "bench: $tool ended before half way" >&2; return 1; fi
     sleep 0.02
   done
@@ -109,12 +110,14 @@ bench_link() {
     if [ -z "$first_rtt" ]; then
       first_rtt=$rtt
       local engine_again=() aria_again=() engine_median aria_median
+      local percent
       for _ in $(seq "$LINK_KILLS"); do
-        engine_again+=("$(link_kill_and_resume engine "$url" "$source")")
-        aria_again+=("$(link_kill_and_resume aria2c "$url" "$source")")
+        percent=$((40 + RANDOM % 21))  # the same point for both: anywhere between two of their saves
+        engine_again+=("$(link_kill_and_resume engine "$url" "$source" "$percent")")
+        aria_again+=("$(link_kill_and_resume aria2c "$url" "$source" "$percent")")
       done
       engine_median=$(median "${engine_again[@]}") aria_median=$(median "${aria_again[@]}")
-      echo "  killed at half way and continued, fetched again (median of ${#engine_again[@]}):" \
+      echo "  killed at 40-60 % and continued, fetched again (median of ${#engine_again[@]}):" \
            "engine $(mib "$engine_median") (runs: $(mibs "${engine_again[@]}")), aria2c $(mib "$aria_median") (runs: $(mibs "${aria_again[@]}"))"
       summary_row "link ${ms} ms: fetched again after a kill" "$(mib "$engine_median")" "< aria2c's" \
                   "$(meets "$engine_median" '<' "$aria_median") (aria2c $(mib "$aria_median"))"
