@@ -9,15 +9,12 @@
 namespace starsail {
 namespace {
 
-constexpr int stateCancelled = TaskInfoRecord::stateCancelled;
-constexpr int statePaused = TaskInfoRecord::statePaused;
-constexpr int stateComplete = TaskInfoRecord::stateComplete;
-
 void showFigures(const TaskInfoRecord& info) {
   DownloadPage& page = downloadPage();
   // A paused or ended task does not move, whatever it last measured.
   const int stat = info.stat();
-  const bool still = stat == stateCancelled || stat == statePaused || stat == stateComplete;
+  const bool still = stat == TaskInfoRecord::stateCancelled || stat == TaskInfoRecord::statePaused ||
+                     stat == TaskInfoRecord::stateComplete;
   const std::int32_t speed = still ? 0 : info.nSpeed();
   page.speed.setCaption(speedText(speed));
   page.remaining.setCaption(downloadSession().remaining.update(info.nTotalSize(), info.nTotalDownload(), speed));
@@ -31,7 +28,7 @@ void reportEnd(const TaskInfoRecord& info) {
   DownloadSession& session = downloadSession();
   if (session.endReported) return;
   session.endReported = true;
-  if (info.stat() == stateComplete) {
+  if (info.stat() == TaskInfoRecord::stateComplete) {
     logLine("download finished: " + session.imagePath + " (" + std::to_string(info.nTotalSize()) + " bytes)");
   } else if (info.fail_code() != 0) {
     const std::string reason = failReasonText(info.fail_code());
@@ -51,7 +48,7 @@ void pollDownload() {
   if (xldl::queryTaskInfo(state.currentTaskId, info.data()) == 0) return;
   const int stat = info.stat();
   if (const auto text = taskStateText(stat, info.fail_code())) page.status.setCaption(*text);
-  const bool ended = stat == stateComplete || stat == stateCancelled;
+  const bool ended = stat == TaskInfoRecord::stateComplete || stat == TaskInfoRecord::stateCancelled;
   if (ended) page.timer.setValue(0);
   showFigures(info);
   if (ended) {
@@ -62,7 +59,7 @@ void pollDownload() {
   if (page.bar.value() != 100 || downloadSession().handedOver) return;
   // Only a file the engine has finished and renamed is worth hashing; without a digest to
   // check, the full bar is enough.
-  if (downloadSession().resolution.digest.kind == PublishedDigest::Kind::none || stat == stateComplete)
+  if (downloadSession().resolution.digest.kind == PublishedDigest::Kind::none || stat == TaskInfoRecord::stateComplete)
     checkImage(ImageOrigin::downloaded);
 }
 

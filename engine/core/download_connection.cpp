@@ -27,7 +27,7 @@ FailCode failCodeOf(const IoError& error) {
 }  // namespace
 
 DownloadConnection::DownloadConnection(DownloadRun& run, int id, unsigned slot)
-    : run_(run), attempt_(run.attempt_), id_(id), slot_(slot), opener_(slot == 0), session_(transportSettingsOf(run.settings_)), buffer_(kBufferSize) {}
+    : run_(run), attempt_(run.attempt_), id_(id), slot_(slot), session_(transportSettingsOf(run.settings_)), buffer_(kBufferSize) {}
 
 void DownloadConnection::run() {
   unsigned failures = 0;
@@ -62,7 +62,7 @@ void DownloadConnection::run() {
   }
   std::lock_guard lock(run_.mutex_);
   if (segment_) attempt_.table->release(*segment_);
-  if (opener_) attempt_.opening = false;
+  if (opener()) attempt_.opening = false;
   run_.workChanged();
 }
 
@@ -102,18 +102,18 @@ bool DownloadConnection::prepareRequest() {
     // A new download: every connection asks at once for the piece the plan would give it if
     // the file were large, so that none waits a round trip for the size. The opener's answer
     // decides; its guess is asked for again until an answer comes, the others' once.
-    if (opener_ && attempt_.rangeRefused) {
+    if (opener() && attempt_.rangeRefused) {
       bufferOffset_ = 0;  // everything, without a range
       return true;
     }
-    if (opener_ || !guessed_) {
+    if (opener() || !guessed_) {
       guessed_ = true;
       guessFirstPiece();
       return true;
     }
     if (!awaitFirstAnswer(lock)) return false;
   }
-  if (!attempt_.ranges && !opener_) return false;  // a server without ranges: the opener fetches it all
+  if (!attempt_.ranges && !opener()) return false;  // a server without ranges: the opener fetches it all
   if (!takeWork(lock)) return false;
   SegmentTable& table = *attempt_.table;
   if (!attempt_.ranges) {
@@ -204,7 +204,7 @@ DownloadConnection::Judgement DownloadConnection::judge(const HttpHead& head, Fa
     // A guess beyond the file's end: nothing to fetch there. The opener's guess from byte 0
     // refused: the file is empty (or the server dislikes ranges); it asks again without a
     // range. A piece of the plan refused: the file has shrunk, it is another file.
-    if (!attempt_.identity && !opener_) return Judgement::noWork;
+    if (!attempt_.identity && !opener()) return Judgement::noWork;
     if (attempt_.identity) return Judgement::restart;
     attempt_.rangeRefused = true;
     code = FailCode::badResponse;
@@ -249,7 +249,7 @@ DownloadConnection::Judgement DownloadConnection::judgeFirstAnswer(const HttpHea
   const ResourceIdentity identity = identityOf(head);
   if (head.status == 206 && !identity.size) {
     // A piece of a file of unknown size: ranges cannot be planned; the opener asks for all of it.
-    if (!opener_) return Judgement::noWork;
+    if (!opener()) return Judgement::noWork;
     attempt_.rangeRefused = true;
     code = FailCode::badResponse;
     return Judgement::retry;
@@ -333,7 +333,8 @@ bool DownloadConnection::writeBuffered() {
   run_.prefixMoved();
   run_.progress_.setDone(attempt_.table->doneBytes());
   // The last byte is in: a request still out (a guess beyond the end) must not hold it up.
-  if (attempt_.table->complete()) run_.cancel_->cancel();
+  const Segment& piece = attempt_.table->segment(*segment_);
+  if (piece.next == piece.end && attempt_.table->complete()) run_.cancel_->cancel();
   return true;
 }
 
@@ -341,7 +342,7 @@ DownloadConnection::Next DownloadConnection::afterFetch(const FetchResult& resul
   if (run_.cancel_->cancelled() || attempt_.fatal != FailCode::none || attempt_.restartWanted) return Next::quit;
   if (result.end == FetchEnd::malformed) transientCode_ = FailCode::malformed;
   // A guess left without a piece waits for the opener's answer (or takes other work) at once.
-  if (!segment_) return attempt_.identity || (guessing_ && !opener_) ? Next::moreWork : Next::retry;
+  if (!segment_) return attempt_.identity || (guessing_ && !opener()) ? Next::moreWork : Next::retry;
   SegmentTable& table = *attempt_.table;
   if (table.segment(*segment_).end == SegmentTable::kUnknownEnd && headAccepted_ && result.end == FetchEnd::finished) {
     table.closeAtNext(*segment_);  // a body of unknown length ended cleanly: that was all of it

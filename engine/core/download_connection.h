@@ -28,6 +28,8 @@ class DownloadConnection final : private FetchSink {
 
   // With the run's mutex held: waits for the opener's answer; true when there are pieces to fetch.
   bool awaitFirstAnswer(std::unique_lock<std::mutex>& lock);
+  // Slot 0 sends the attempt's first request and asks again until an answer comes.
+  bool opener() const { return slot_ == 0; }
   // With the run's mutex held: asks for the piece this slot would get of a large file.
   void guessFirstPiece();
   // With the run's mutex held: takes the piece the plan left to this connection's guess.
@@ -52,7 +54,6 @@ class DownloadConnection final : private FetchSink {
   DownloadRun::Attempt& attempt_;
   const int id_;
   const unsigned slot_;
-  const bool opener_;
   bool guessed_ = false;  // its guess went out
   HttpSession session_;
   std::optional<std::size_t> segment_;
